@@ -1,0 +1,22 @@
+#include "platform/x11/x11_display.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+std::optional<QString> PrepareX11Display() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        return QStringLiteral("no X display: DISPLAY is not set");
+    }
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const int error = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (error != 0) {
+        return QStringLiteral("cannot open the X display \"%1\"").arg(QString::fromLocal8Bit(display));
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    return std::nullopt;
+}

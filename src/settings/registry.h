@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <variant>
+
+#include "settings/raw_store.h"
+
+// The seven predefined roots. Only HKEY_CURRENT_USER holds data here; the others
+// read empty and refuse writes.
+enum class RegRoot : std::uint32_t {
+    None = 0,
+    ClassesRoot = 0x80000000u,
+    CurrentUser = 0x80000001u,
+    LocalMachine = 0x80000002u,
+    Users = 0x80000003u,
+    PerformanceData = 0x80000004u,
+    CurrentConfig = 0x80000005u,
+    DynData = 0x80000006u,
+};
+
+struct ParsedRegistryPath {
+    RegRoot root = RegRoot::None;
+    QString keyPath;  // below the root; empty for the root itself
+};
+
+// "HKEY_CURRENT_USER\Software\Quorv Clock\System": a root name (any letter case),
+// optionally a backslash and the key path below it.
+ParsedRegistryPath ParseRegistryPath(const QString& registryPath);
+
+// A value read: empty, a text, or a signed 32-bit number.
+class RegValue {
+public:
+    RegValue() = default;
+    explicit RegValue(QString text) : value_(std::move(text)) {}
+    explicit RegValue(std::int32_t number) : value_(number) {}
+
+    bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_); }
+    bool IsText() const { return std::holds_alternative<QString>(value_); }
+    bool IsNumber() const { return std::holds_alternative<std::int32_t>(value_); }
+
+    // As a number: empty is 0; a text is read by the same rule as a type-4 write.
+    std::int32_t AsNumber() const;
+    // As a text: empty is the empty text; a number is its decimal text.
+    QString AsText() const;
+
+    friend bool operator==(const RegValue&, const RegValue&) = default;
+
+private:
+    std::variant<std::monostate, QString, std::int32_t> value_;
+};
+
+// The registry access layer: every rule of the program's registry use, over a raw store.
+class Registry {
+public:
+    explicit Registry(RawStore& store) : store_(store) {}
+
+    RegValue ReadRegValue(const QString& registryPath, const QString& valueName) const;
+    // type 1 (REG_SZ) or 4 (REG_DWORD); returns 0 when written, nonzero otherwise.
+    int WriteRegValue(const QString& registryPath, const QString& valueName, const QString& value,
+                      int type);
+    void DeleteRegValue(const QString& registryPath, const QString& valueName);
+    void DeleteRegKey(const QString& parentPath, const QString& keyName);
+
+    RawStore& Store() const { return store_; }
+
+private:
+    RawStore& store_;
+};
