@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <variant>
 
 #include "settings/raw_store.h"
@@ -28,9 +31,16 @@ struct ParsedRegistryPath {
 // optionally a backslash and the key path below it.
 ParsedRegistryPath ParseRegistryPath(const QString& registryPath);
 
+// Reads a number the way a type-4 write takes its text: blanks (space, tab, CR, LF)
+// are skipped wherever they stand, then an optional minus sign and the decimal digits
+// up to the first other character; no digits gives 0. A number that does not fit in
+// 32 bits (signed or unsigned, -2147483648 to 4294967295) gives nullopt; 2147483648
+// to 4294967295 give the negative number with the same bits.
+std::optional<std::int32_t> ReadRegNumber(QStringView text);
+
 // A value read: empty, a text, or a signed 32-bit number.
 class RegValue {
-public:
+  public:
     RegValue() = default;
     explicit RegValue(QString text) : value_(std::move(text)) {}
     explicit RegValue(std::int32_t number) : value_(number) {}
@@ -39,24 +49,35 @@ public:
     bool IsText() const { return std::holds_alternative<QString>(value_); }
     bool IsNumber() const { return std::holds_alternative<std::int32_t>(value_); }
 
-    // As a number: empty is 0; a text is read by the same rule as a type-4 write.
+    // As a number: empty is 0; a text is read by the same rule as a type-4 write
+    // (ReadRegNumber), a text out of range gives 0.
     std::int32_t AsNumber() const;
     // As a text: empty is the empty text; a number is its decimal text.
     QString AsText() const;
 
     friend bool operator==(const RegValue&, const RegValue&) = default;
 
-private:
+  private:
     std::variant<std::monostate, QString, std::int32_t> value_;
+};
+
+// Why a write did not happen; numbered after the platform's error codes.
+enum RegStatus : int {
+    RegWritten = 0,
+    RegAccessDenied = 5,       // a root other than HKEY_CURRENT_USER
+    RegInvalidHandle = 6,      // no root: the root name is not one of the seven
+    RegWriteFault = 29,        // the store could not write
+    RegInvalidParameter = 87,  // a type other than 1 and 4, or a number out of range
 };
 
 // The registry access layer: every rule of the program's registry use, over a raw store.
 class Registry {
-public:
+  public:
     explicit Registry(RawStore& store) : store_(store) {}
 
     RegValue ReadRegValue(const QString& registryPath, const QString& valueName) const;
-    // type 1 (REG_SZ) or 4 (REG_DWORD); returns 0 when written, nonzero otherwise.
+    // type 1 (REG_SZ) or 4 (REG_DWORD); returns 0 when written, nonzero otherwise
+    // (a RegStatus value).
     int WriteRegValue(const QString& registryPath, const QString& valueName, const QString& value,
                       int type);
     void DeleteRegValue(const QString& registryPath, const QString& valueName);
@@ -64,6 +85,6 @@ public:
 
     RawStore& Store() const { return store_; }
 
-private:
+  private:
     RawStore& store_;
 };

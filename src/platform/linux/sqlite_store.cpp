@@ -1,0 +1,452 @@
+#include "platform/linux/sqlite_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtCriticalMsg)
+
+// PRAGMA user_version of the layout below.
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 10000;
+
+// Keys by their case-folded full path (components joined by "\", "" for the root)
+// with the spelling they were created with; values by key and folded name, in the
+// order they were first written.
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS reg_keys (
+    path   TEXT PRIMARY KEY,
+    parent TEXT,
+    name   TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS reg_keys_parent ON reg_keys(parent);
+CREATE TABLE IF NOT EXISTS reg_values (
+    key    TEXT NOT NULL,
+    folded TEXT NOT NULL,
+    name   TEXT NOT NULL,
+    type   INTEGER NOT NULL,
+    data   BLOB NOT NULL,
+    UNIQUE (key, folded)
+);
+INSERT OR IGNORE INTO reg_keys (path, parent, name) VALUES ('', NULL, '');
+)sql";
+
+// A key path as the caller gave it: its components, and the folded form used for
+// lookups. One trailing backslash is ignored; empty components are refused.
+struct KeyPath {
+    QStringList parts;
+    QStringList foldedParts;
+    QString Folded() const { return foldedParts.join(u'\\'); }
+    QString FoldedParent() const { return foldedParts.mid(0, foldedParts.size() - 1).join(u'\\'); }
+};
+
+std::optional<KeyPath> SplitKey(const QString& key) {
+    QString path = key;
+    if (path.endsWith(u'\\')) {
+        path.chop(1);
+    }
+    KeyPath split;
+    if (path.isEmpty()) {
+        return split;
+    }
+    split.parts = path.split(u'\\');
+    for (const QString& part : split.parts) {
+        if (part.isEmpty()) {
+            return std::nullopt;
+        }
+        split.foldedParts.append(part.toCaseFolded());
+    }
+    return split;
+}
+
+// One prepared statement; parameters are always bound, never spliced into the SQL.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+            stmt_ = nullptr;
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        Check(
+            sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& Bind(int index, const QByteArray& blob) {
+        // A null pointer would bind NULL; an empty value is a zero-length blob.
+        Check(sqlite3_bind_blob(stmt_, index, blob.isEmpty() ? "" : blob.constData(),
+                                int(blob.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& Bind(int index, std::int64_t number) {
+        Check(sqlite3_bind_int64(stmt_, index, number));
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() {
+        if (!stmt_ || !bound_) {
+            return SQLITE_ERROR;
+        }
+        return sqlite3_step(stmt_);
+    }
+    bool Run() { return Step() == SQLITE_DONE; }
+
+    QString Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+    }
+    QByteArray Blob(int column) const {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        return QByteArray(data, sqlite3_column_bytes(stmt_, column));
+    }
+    std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+  private:
+    void Check(int rc) { bound_ = bound_ && rc == SQLITE_OK; }
+
+    sqlite3_stmt* stmt_ = nullptr;
+    bool bound_ = true;
+};
+
+// Creates the missing folders of `folder` one by one, user-only like the rest of
+// the user's configuration. Folders that exist are left as they are.
+bool MakeFolders(const QString& folder) {
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString path;
+    for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + part;
+        const QByteArray native = QFile::encodeName(path);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    return QFileInfo(absolute).isDir();
+}
+
+bool KeyExistsIn(sqlite3* db, const QString& folded) {
+    Statement select(db, "SELECT 1 FROM reg_keys WHERE path = ?1");
+    return select.Bind(1, folded).Step() == SQLITE_ROW;
+}
+
+bool CreateKeyIn(sqlite3* db, const KeyPath& key) {
+    KeyPath prefix;
+    for (qsizetype i = 0; i < key.parts.size(); ++i) {
+        prefix.parts.append(key.parts[i]);
+        prefix.foldedParts.append(key.foldedParts[i]);
+        Statement insert(db,
+                         "INSERT OR IGNORE INTO reg_keys (path, parent, name) VALUES (?1, ?2, ?3)");
+        insert.Bind(1, prefix.Folded()).Bind(2, prefix.FoldedParent()).Bind(3, key.parts[i]);
+        if (!insert.Run()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// nullopt in `value` for a missing value; false when the database could not be read.
+bool GetValueIn(sqlite3* db, const KeyPath& key, const QString& name,
+                std::optional<RawValue>& value) {
+    Statement select(db, "SELECT type, data FROM reg_values WHERE key = ?1 AND folded = ?2");
+    select.Bind(1, key.Folded()).Bind(2, name.toCaseFolded());
+    const int rc = select.Step();
+    value.reset();
+    if (rc == SQLITE_ROW) {
+        value = RawValue{static_cast<std::uint32_t>(select.Int(0)), select.Blob(1)};
+    }
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool SetValueIn(sqlite3* db, const KeyPath& key, const QString& name, const RawValue& value) {
+    if (!CreateKeyIn(db, key)) {
+        return false;
+    }
+    // An existing value keeps the spelling of its name.
+    Statement upsert(db,
+                     "INSERT INTO reg_values (key, folded, name, type, data) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (key, folded) "
+                     "DO UPDATE SET type = excluded.type, data = excluded.data");
+    upsert.Bind(1, key.Folded())
+        .Bind(2, name.toCaseFolded())
+        .Bind(3, name)
+        .Bind(4, std::int64_t{value.type})
+        .Bind(5, value.data);
+    return upsert.Run();
+}
+
+StoreWriteOutcome Outcome(bool ok) {
+    return ok ? StoreWriteOutcome::Done : StoreWriteOutcome::Failed;
+}
+
+StoreWriteOutcome DeleteValueIn(sqlite3* db, const KeyPath& key, const QString& name) {
+    Statement remove(db, "DELETE FROM reg_values WHERE key = ?1 AND folded = ?2");
+    if (!remove.Bind(1, key.Folded()).Bind(2, name.toCaseFolded()).Run()) {
+        return StoreWriteOutcome::Failed;
+    }
+    return sqlite3_changes(db) > 0 ? StoreWriteOutcome::Done : StoreWriteOutcome::Refused;
+}
+
+}  // namespace
+
+QString DefaultRegistryFile() {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
+        config = QDir::homePath() + QStringLiteral("/.config");
+    }
+    return config + QStringLiteral("/QuorvSoft/Quorv Clock/registry.sqlite3");
+}
+
+SqliteStore::SqliteStore(QString file) : file_(std::move(file)) {}
+
+SqliteStore::~SqliteStore() {
+    sqlite3_close(db_);
+}
+
+bool SqliteStore::Fail(const QString& what) {
+    lastError_ = what;
+    if (db_) {
+        lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
+    }
+    qCWarning(lcStore).noquote() << file_ << lastError_;
+    return false;
+}
+
+bool SqliteStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqliteStore::Open() {
+    if (db_) {
+        return true;
+    }
+    const QFileInfo info(file_);
+    if (!MakeFolders(info.absolutePath())) {
+        return Fail(QStringLiteral("cannot create the folder: ") +
+                    QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const QByteArray native = QFile::encodeName(file_);
+    // Created here rather than by SQLite so it is the user's alone from the start;
+    // no O_TRUNC: an existing file is never cut.
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EACCES) {
+        return Fail(QStringLiteral("cannot create the file: ") +
+                    QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    // No SQLITE_OPEN_CREATE: the file exists by now, and if it vanished, opening fails
+    // instead of creating one with other permissions.
+    if (sqlite3_open_v2(native.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        Fail(QStringLiteral("cannot open the database"));
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (!CreateSchema()) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+bool SqliteStore::CreateSchema() {
+    {
+        // Reading the journal mode is the first read of the file: a file that is not a
+        // database fails here, before anything is written.
+        Statement mode(db_, "PRAGMA journal_mode = DELETE");
+        if (mode.Step() != SQLITE_ROW) {
+            return Fail(QStringLiteral("not a usable database"));
+        }
+        if (mode.Text(0).compare(u"delete", Qt::CaseInsensitive) != 0) {
+            return Fail(QStringLiteral("cannot leave journal mode ") + mode.Text(0));
+        }
+    }
+    auto version = [this]() -> std::optional<int> {
+        Statement select(db_, "PRAGMA user_version");
+        if (select.Step() != SQLITE_ROW) {
+            return std::nullopt;
+        }
+        return int(select.Int(0));
+    };
+    std::optional<int> current = version();
+    if (current == kSchemaVersion) {
+        return true;
+    }
+    if (!current) {
+        return Fail(QStringLiteral("cannot read the schema version"));
+    }
+    if (!Exec("BEGIN IMMEDIATE")) {
+        return Fail(QStringLiteral("cannot lock the database"));
+    }
+    // Another process may have made the tables while this one waited for the lock.
+    current = version();
+    bool ok = current.has_value();
+    if (ok && *current == 0) {
+        ok = Exec(kSchema) && Exec("PRAGMA user_version = 1");
+    } else if (ok && *current != kSchemaVersion) {
+        Exec("ROLLBACK");
+        return Fail(QStringLiteral("database of an unknown version %1").arg(*current));
+    }
+    if (!ok || !Exec("COMMIT")) {
+        Fail(QStringLiteral("cannot create the tables"));
+        Exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+template <typename Body>
+bool SqliteStore::InWriteTransaction(const Body& body) {
+    if (!Open()) {
+        return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE")) {
+        return Fail(QStringLiteral("cannot lock the database"));
+    }
+    const StoreWriteOutcome outcome = body();
+    if (outcome != StoreWriteOutcome::Done) {
+        if (outcome == StoreWriteOutcome::Failed) {
+            Fail(QStringLiteral("write failed"));
+        } else {
+            lastError_.clear();
+        }
+        Exec("ROLLBACK");
+        return false;
+    }
+    if (!Exec("COMMIT")) {
+        Fail(QStringLiteral("cannot commit"));
+        Exec("ROLLBACK");
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+bool SqliteStore::KeyExists(const QString& key) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    return path && Open() && KeyExistsIn(db_, path->Folded());
+}
+
+bool SqliteStore::CreateKey(const QString& key) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    return path && InWriteTransaction([&] { return Outcome(CreateKeyIn(db_, *path)); });
+}
+
+std::optional<RawValue> SqliteStore::GetValue(const QString& key, const QString& name) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    std::optional<RawValue> value;
+    if (!path || !Open()) {
+        return std::nullopt;
+    }
+    if (!GetValueIn(db_, *path, name, value)) {
+        Fail(QStringLiteral("read failed"));
+        return std::nullopt;
+    }
+    lastError_.clear();
+    return value;
+}
+
+bool SqliteStore::SetValue(const QString& key, const QString& name, const RawValue& value) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    return path && InWriteTransaction([&] { return Outcome(SetValueIn(db_, *path, name, value)); });
+}
+
+bool SqliteStore::DeleteValue(const QString& key, const QString& name) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    return path && InWriteTransaction([&] { return DeleteValueIn(db_, *path, name); });
+}
+
+bool SqliteStore::DeleteKey(const QString& key) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    // The root is never deleted.
+    if (!path || path->parts.isEmpty()) {
+        return false;
+    }
+    return InWriteTransaction([&] {
+        const QString folded = path->Folded();
+        Statement child(db_, "SELECT 1 FROM reg_keys WHERE parent = ?1 LIMIT 1");
+        const int children = child.Bind(1, folded).Step();
+        if (children == SQLITE_ROW || !KeyExistsIn(db_, folded)) {
+            return StoreWriteOutcome::Refused;
+        }
+        Statement values(db_, "DELETE FROM reg_values WHERE key = ?1");
+        Statement self(db_, "DELETE FROM reg_keys WHERE path = ?1");
+        return Outcome(children == SQLITE_DONE && values.Bind(1, folded).Run() &&
+                       self.Bind(1, folded).Run());
+    });
+}
+
+QStringList SqliteStore::SubKeys(const QString& key) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    QStringList names;
+    if (!path || !Open()) {
+        return names;
+    }
+    Statement select(db_, "SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY path");
+    select.Bind(1, path->Folded());
+    int rc;
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        names.append(select.Text(0));
+    }
+    if (rc != SQLITE_DONE) {
+        Fail(QStringLiteral("read failed"));
+        return {};
+    }
+    lastError_.clear();
+    return names;
+}
+
+QList<RawNamedValue> SqliteStore::Values(const QString& key) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    QList<RawNamedValue> values;
+    if (!path || !Open()) {
+        return values;
+    }
+    Statement select(db_, "SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY rowid");
+    select.Bind(1, path->Folded());
+    int rc;
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        values.append(
+            {select.Text(0), RawValue{static_cast<std::uint32_t>(select.Int(1)), select.Blob(2)}});
+    }
+    if (rc != SQLITE_DONE) {
+        Fail(QStringLiteral("read failed"));
+        return {};
+    }
+    lastError_.clear();
+    return values;
+}
+
+bool SqliteStore::UpdateValue(const QString& key, const QString& name, const ValueChange& change) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    return path && InWriteTransaction([&] {
+               std::optional<RawValue> current;
+               if (!GetValueIn(db_, *path, name, current)) {
+                   return StoreWriteOutcome::Failed;
+               }
+               const std::optional<RawValue> next = change(current);
+               if (next) {
+                   return Outcome(SetValueIn(db_, *path, name, *next));
+               }
+               return current ? DeleteValueIn(db_, *path, name) : StoreWriteOutcome::Done;
+           });
+}
