@@ -1,20 +1,21 @@
-#include <QApplication>
 #include <cstdio>
 
+#include "app/mod_main.h"
 #include "platform/x11/x11_display.h"
-#include "window/frm_clock.h"
 
 int main(int argc, char** argv) {
-    if (auto reason = PrepareX11Display()) {
+    // The clock's name is the whole argument text, so the arguments are taken
+    // here, before Qt could remove any it knows.
+    CommandLine commandLine;
+    commandLine.ProgramPath = argv[0];
+    for (int i = 1; i < argc; ++i) {
+        commandLine.Arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    // Qt ends the process without a display before any of our code could run, so
+    // the display is checked first, and nothing has been written when it fails.
+    if (const std::optional<QString> reason = CheckX11Display()) {
         std::fprintf(stderr, "Load GDI+ Error!\n%s\n", qPrintable(*reason));
         return 1;
     }
-    int qtArgc = 1;
-    QApplication::setApplicationName(QStringLiteral("ThunderRT6FormDC"));
-    QApplication app(qtArgc, argv);
-    (void)argc;
-    FrmClock clock(QStringLiteral("Default"));
-    clock.resize(246, 246);
-    clock.show();
-    return app.exec();
+    return Main(commandLine);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-std::optional<QString> PrepareX11Display() {
+std::optional<QString> CheckX11Display() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
         return QStringLiteral("no X display: DISPLAY is not set");
@@ -13,10 +13,12 @@ std::optional<QString> PrepareX11Display() {
     const int error = xcb_connection_has_error(connection);
     xcb_disconnect(connection);
     if (error != 0) {
-        return QStringLiteral("cannot open the X display \"%1\"").arg(QString::fromLocal8Bit(display));
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        return QStringLiteral("cannot open the X display \"%1\"")
+            .arg(QString::fromLocal8Bit(display));
     }
     return std::nullopt;
+}
+
+bool QtPlatformUnchosen() {
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }

@@ -1,0 +1,8 @@
+#include "app/clock_app.h"
+
+#include "window/frm_clock.h"
+
+ClockApp::ClockApp(PlatformServices services)
+    : Services(std::move(services)), Registry(*Services.Store) {}
+
+ClockApp::~ClockApp() = default;

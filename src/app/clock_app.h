@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "platform/instance_lock.h"
+#include "platform/platform_services.h"
+#include "platform/termination_signals.h"
+#include "settings/clock_settings.h"
+#include "settings/registry.h"
+
+class FrmClock;
+
+// The state of one clock process, with the names the program gives it, and the
+// services it works through. Made once by Main; every procedure gets it by
+// reference.
+class ClockApp {
+  public:
+    explicit ClockApp(PlatformServices services);
+    ~ClockApp();
+    ClockApp(const ClockApp&) = delete;
+    ClockApp& operator=(const ClockApp&) = delete;
+
+    PlatformServices Services;
+    ::Registry Registry;
+
+    // The clock this process runs; set once during start-up.
+    QString ClockName;
+
+    QString AppFolder;       // the program's folder, ending in "/"
+    QString DataFolder;      // where alarm files and alarm.wav live, ending in "/"
+    QString AlarmSoundPath;  // the sound an alarm plays
+    QString AlarmFilePath;   // this clock's alarms
+
+    ::ClockSettings ClockSettings;
+    std::int32_t TimeZoneIndex = 0;
+    std::int32_t LocalBiasMinutes = 0;
+    std::int32_t LocalZoneState = 0;
+
+    // The alarm the notice window shows; -1 for none.
+    std::int32_t TipAlarmIndex = -1;
+
+    // Set when ExitClock has begun, so it runs once whoever asks.
+    bool ExitClockBegun = false;
+
+    // Held for the life of the process, so that a second start of this clock
+    // knows it is not alone even before the window exists.
+    std::unique_ptr<InstanceLock> ClockLock;
+    std::unique_ptr<TerminationSignals> EndSignals;
+
+    std::unique_ptr<::FrmClock> FrmClock;
+};

@@ -1,0 +1,208 @@
+#include "app/mod_main.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "app/clock_app.h"
+#include "app/clock_file_name.h"
+#include "app/clock_identity.h"
+#include "app/exit_clock.h"
+#include "app/find_clock_window.h"
+#include "app/init_paths.h"
+#include "app/install_record.h"
+#include "app/trim_at_null.h"
+#include "app/windows_version.h"
+#include "platform/file_paths.h"
+#include "platform/os_version.h"
+#include "platform/working_set.h"
+#include "platform/x11/x11_display.h"
+#include "window/frm_clock.h"
+
+namespace {
+
+// How long a second start of a clock waits for the window of the first, which
+// holds the clock's lock but may not have shown its window yet.
+constexpr auto kOtherStartWait = std::chrono::seconds(5);
+constexpr auto kOtherStartPoll = std::chrono::milliseconds(50);
+
+// What Qt is given instead of the user's arguments, which are the clock's name:
+// Qt would take -name, -title, -style, -geometry and others out of them.
+// The resource name makes the windows' WM_CLASS instance "quorv-clock"; handed
+// over here rather than through the environment, so that programs the clock
+// opens do not inherit it.
+class QtArguments {
+  public:
+    explicit QtArguments(char* programPath) {
+        argv_ = {programPath, name_.data(), resource_.data()};
+        if (QtPlatformUnchosen()) {
+            argv_.push_back(platform_.data());
+            argv_.push_back(xcb_.data());
+        }
+        argc_ = static_cast<int>(argv_.size());
+        argv_.push_back(nullptr);
+    }
+    int& Argc() { return argc_; }
+    char** Argv() { return argv_.data(); }
+
+  private:
+    QByteArray name_{"-name"}, resource_{"quorv-clock"}, platform_{"-platform"}, xcb_{"xcb"};
+    std::vector<char*> argv_;
+    int argc_ = 0;
+};
+
+// 1. The machine's zone bias; the zone service joins with the zone table.
+void GetLocalBias(ClockApp&) {}
+
+// 2. The user-interface toolkit. The application name is the window class, and
+// must be set before the first window exists.
+void InitControlClasses(std::optional<QApplication>& gui, QtArguments& qtArguments) {
+    QCoreApplication::setApplicationName(QString::fromUtf16(kClockWindowClass));
+    QCoreApplication::setApplicationVersion(ProgramVersionText());
+    gui.emplace(qtArguments.Argc(), qtArguments.Argv());
+}
+
+// Caught as soon as the event loop can take them; they are handled once it runs.
+void CatchEndOfSession(ClockApp& app) {
+    app.EndSignals = CatchTerminationSignals([&app](int) { ExitClock(app, true); });
+}
+
+// 3.
+void ReadClockName(ClockApp& app, const QStringList& arguments) {
+    app.ClockName = TrimAtNull(ArgumentText(arguments));
+}
+
+// 4. The catalogue of clocks, which also brings every running clock to the front.
+void LoadClockCatalogue(ClockApp&) {}
+
+// 5. Without a name, the only clock there is; the chooser joins with the catalogue.
+void ChooseClockName(ClockApp& app) {
+    if (app.ClockName.isEmpty()) {
+        app.ClockName = QStringLiteral("Default");
+    }
+}
+
+// 6. A running clock of this name is brought to the front instead. The lock
+// covers two starts at the same moment, which would otherwise both find no
+// window: the one that cannot take it waits for the other's window.
+bool ClockAlreadyRuns(ClockApp& app) {
+    ClockWindows& windows = *app.Services.Windows;
+    if (FindClockWindow(windows, app.ClockName) != 0) {
+        return true;
+    }
+    const QString folder = RuntimeFolder();
+    if (folder.isEmpty()) {
+        return false;
+    }
+    // Case-folded, as window titles compare: "Beijing" and "beijing" are one clock.
+    LockAttempt attempt =
+        TryLockFile(folder + ClockFileName(app.ClockName.toCaseFolded(), QStringLiteral(".lock")));
+    if (!attempt.HeldElsewhere) {
+        app.ClockLock = std::move(attempt.Lock);
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kOtherStartWait;
+    while (FindClockWindow(windows, app.ClockName) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(kOtherStartPoll);
+    }
+    return true;
+}
+
+// 7. The display: checked before anything else, see main().
+
+// 9. false when the process is to end.
+bool CheckWindowsVersion() {
+    const std::optional<OsVersionInfo> version = GetVersionEx();
+    if (!version) {
+        return true;
+    }
+    const std::optional<QString> refusal = VersionRefusalText(*version);
+    if (!refusal) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning !"), *refusal, QMessageBox::Ok);
+    box.exec();
+    return false;
+}
+
+// 10.
+void WriteInstallRecord(ClockApp& app) {
+    const QString appPath = app.AppFolder.isEmpty()
+                                ? QString()
+                                : app.AppFolder + QFileInfo(ExecutableFilePath()).fileName();
+    ::WriteInstallRecord(app.Registry, *app.Services.Shell, appPath);
+}
+
+// 11. Without it the forced power actions ask again and report their failure.
+void AdjustPrivilege(ClockApp& app) {
+    app.Services.Power->AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true);
+}
+
+// 12.
+void WriteAlarmSound(ClockApp& app) {
+    WriteResourceFile(app.AlarmSoundPath, QStringLiteral("ALARM"));
+}
+
+// 13. This clock's alarms, with the alarm file.
+void LoadAlarms(ClockApp&) {}
+// 14, 15.
+void InitTimeZoneTable(ClockApp&) {}
+void LoadSettings(ClockApp&) {}
+// 16. Screen metrics and face geometry, with the face.
+void InitScreenMetrics(ClockApp&) {}
+// 18. The monitor list, with the window's placement.
+void EnumerateMonitors(ClockApp&) {}
+
+// 19.
+void CreateClockWindow(ClockApp& app) {
+    app.FrmClock = std::make_unique<FrmClock>(app.ClockName);
+    QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
+                     [&app] { ExitClock(app, true); });
+}
+
+// 20, 21. With the face's drawing resources.
+void CreateDrawingTools(ClockApp&) {}
+void LoadButtonSprite(ClockApp&) {}
+
+}  // namespace
+
+int Main(const CommandLine& commandLine) {
+    QtArguments qtArguments(commandLine.ProgramPath);
+    std::optional<QApplication> gui;  // outlives every window of the clock
+    ClockApp app(CreatePlatformServices());
+
+    GetLocalBias(app);
+    InitControlClasses(gui, qtArguments);
+    CatchEndOfSession(app);
+    ReadClockName(app, commandLine.Arguments);
+    LoadClockCatalogue(app);
+    ChooseClockName(app);
+    if (ClockAlreadyRuns(app)) {
+        return 0;
+    }
+    InitPaths(app);
+    if (!CheckWindowsVersion()) {
+        return 1;
+    }
+    WriteInstallRecord(app);
+    AdjustPrivilege(app);
+    WriteAlarmSound(app);
+    LoadAlarms(app);
+    InitTimeZoneTable(app);
+    LoadSettings(app);
+    InitScreenMetrics(app);
+    app.TipAlarmIndex = -1;
+    EnumerateMonitors(app);
+    CreateClockWindow(app);
+    CreateDrawingTools(app);
+    LoadButtonSprite(app);
+    TrimWorkingSet();
+    QCoreApplication::processEvents();
+    app.FrmClock->show();
+    return QApplication::exec();
+}

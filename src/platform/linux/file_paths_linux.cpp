@@ -1,0 +1,132 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+
+#include "app/trim_at_null.h"
+#include "platform/file_paths.h"
+
+namespace {
+
+QString WithSlash(QString path) {
+    if (!path.isEmpty() && !path.endsWith(u'/')) {
+        path += u'/';
+    }
+    return path;
+}
+
+QString HomeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.startsWith(u'/')) {
+        return home;
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+        return QFile::decodeName(entry->pw_dir);
+    }
+    return {};
+}
+
+// Relative XDG paths are invalid and are ignored, as the base-directory rules say.
+QString AbsoluteEnv(const char* name) {
+    const QString value = qEnvironmentVariable(name);
+    return value.startsWith(u'/') ? value : QString();
+}
+
+// A folder of our own: a real directory (not a link), owned by us, closed to others.
+bool IsPrivateFolder(const QString& path) {
+    struct stat info {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+QString GetSpecialFolder(int folder) {
+    if (folder != CSIDL_APPDATA) {
+        return {};
+    }
+    QString path = AbsoluteEnv("XDG_DATA_HOME");
+    if (path.isEmpty()) {
+        const QString home = HomeFolder();
+        if (home.isEmpty()) {
+            return {};
+        }
+        path = WithSlash(home) + QStringLiteral(".local/share");
+    }
+    return WithSlash(path);
+}
+
+QString ExecutableFilePath() {
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+bool PathExists(const QString& path) {
+    const QString trimmed = TrimAtNull(path);
+    if (trimmed.isEmpty()) {
+        return false;
+    }
+    struct stat info {};
+    return stat(QFile::encodeName(trimmed).constData(), &info) == 0;
+}
+
+bool CreateFolderPath(const QString& path) {
+    if (!path.startsWith(u'/')) {
+        return false;
+    }
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    QString current;
+    for (const QString& part : parts) {
+        current += u'/' + part;
+        const QByteArray native = QFile::encodeName(current);
+        if (mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QStringList FolderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+bool WriteFileUnlessReadOnly(const QString& path, const QByteArray& bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    const bool exists = stat(native.constData(), &info) == 0;
+    // Writing a new file and renaming it over the old one would replace even a
+    // read-only file, so the old file's own permission decides first. A file
+    // without any write permission counts as read-only for root too, as a
+    // read-only file is for every user where the program comes from.
+    const bool readOnly =
+        exists && (S_ISDIR(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                   access(native.constData(), W_OK) != 0);
+    if (readOnly) {
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (!exists) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString RuntimeFolder() {
+    const QString runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
+    const QString folder = runtime.isEmpty() ? QStringLiteral("/tmp/quorv-clock-%1").arg(getuid())
+                                             : WithSlash(runtime) + QStringLiteral("quorv-clock");
+    mkdir(QFile::encodeName(folder).constData(), 0700);
+    return IsPrivateFolder(folder) ? WithSlash(folder) : QString();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <optional>
+
+#include "app/windows_version.h"
+
+// The running system's version record; nullopt when it cannot be read.
+std::optional<OsVersionInfo> GetVersionEx();

@@ -1,0 +1,15 @@
+#include "platform/platform_services.h"
+
+#include "platform/linux/logind_privilege.h"
+#include "platform/linux/sqlite_store.h"
+#include "platform/linux/xdg_shell_open.h"
+#include "platform/x11/x11_clock_windows.h"
+
+PlatformServices CreatePlatformServices() {
+    PlatformServices services;
+    services.Store = std::make_unique<SqliteStore>(DefaultRegistryFile());
+    services.Windows = std::make_unique<X11ClockWindows>();
+    services.Shell = std::make_unique<XdgShellOpener>();
+    services.Power = std::make_unique<LogindPrivilege>();
+    return services;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/clock_windows.h"
+#include "platform/power_privilege.h"
+#include "platform/shell_open.h"
+#include "settings/raw_store.h"
+
+// The system services one clock process uses, picked for the platform it runs on.
+struct PlatformServices {
+    std::unique_ptr<RawStore> Store;        // HKEY_CURRENT_USER
+    std::unique_ptr<ClockWindows> Windows;  // other clocks' windows
+    std::unique_ptr<ShellOpener> Shell;     // "open" of files and addresses
+    std::unique_ptr<PowerPrivilege> Power;  // the shutdown privilege
+};
+
+// The services of the user's session: the registry file, the X display of
+// $DISPLAY, xdg-open, logind on the system bus.
+PlatformServices CreatePlatformServices();

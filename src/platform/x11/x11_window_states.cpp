@@ -1,0 +1,59 @@
+#include "platform/x11/x11_window_states.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QList>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+}  // namespace
+
+void ApplyDesktopWindowStates(QWindow* window) {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                                   : nullptr;
+    if (window == nullptr || x11 == nullptr || x11->connection() == nullptr) {
+        return;
+    }
+    // Qt's own connection: these requests then reach the server before Qt maps
+    // the window.
+    xcb_connection_t* c = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");
+
+    QList<xcb_atom_t> states;
+    std::unique_ptr<xcb_get_property_reply_t, FreeDeleter> current(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, netWmState, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (current && current->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(current.get()));
+        states = QList<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(current.get()) / 4);
+    }
+    for (const char* name :
+         {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"}) {
+        const xcb_atom_t state = Atom(c, name);
+        if (state != XCB_ATOM_NONE && !states.contains(state)) {
+            states << state;
+        }
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(states.size()), states.constData());
+    // Managers that know workspaces but not the sticky state read this instead.
+    const std::uint32_t allDesktops = 0xFFFFFFFFu;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL,
+                        32, 1, &allDesktops);
+    xcb_flush(c);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class QWindow;
+
+// Marks a desktop window as the window manager should keep it: on every
+// workspace, out of the taskbar and the pager. Call it when the native window
+// has been created and before it is first shown (managers read these on mapping).
+// Does nothing when the window is not on X11.
+void ApplyDesktopWindowStates(QWindow* window);
