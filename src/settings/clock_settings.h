@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
+
+#include "timezones/time_zone_table.h"
+
+class Registry;
+struct LocalZoneInfo;
 
 // The per-clock settings record. Fields in their stored order; colours are ARGB
 // with alpha in the top byte, held as the same 32 bits in a signed integer.
@@ -34,4 +40,49 @@ struct ClockSettings {
 };
 
 // ARGB as the record holds it, from an unsigned literal such as 0xFFDB5C1C.
-constexpr std::int32_t Argb(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+constexpr std::int32_t Argb(std::uint32_t value) {
+    return static_cast<std::int32_t>(value);
+}
+
+// Factory defaults and limits.
+inline constexpr std::int32_t kDefaultClockRadius = 48;
+inline constexpr std::int32_t kMinClockRadius = 48;
+inline constexpr std::int32_t kMaxClockRadius = 128;
+inline constexpr std::int32_t kDefaultCircleWidth = 18;
+inline constexpr std::int32_t kMinCircleWidth = 10;
+inline constexpr std::int32_t kMaxCircleWidth = 50;
+inline constexpr std::int32_t kDefaultBackgroundOpacity = 0;
+inline constexpr std::int32_t kMaxBackgroundOpacity = 10;
+inline constexpr std::int32_t kDefaultClockTheme = 1;
+inline constexpr std::int32_t kDefaultAM24HourCircleColor = Argb(0xFFDB5C1C);
+inline constexpr std::int32_t kDefaultPMHourCircleColor = Argb(0xFFFFC90E);
+inline constexpr std::int32_t kDefaultMinuteCircleColor = Argb(0xFF2272CD);
+inline constexpr std::int32_t kDefaultSecondCircleColor = Argb(0xFF71A713);
+inline constexpr std::int32_t kDefaultTimeFontColor = Argb(0xFFFFFFFF);
+inline constexpr std::int32_t kDefaultDateFontColor = Argb(0xFF777777);
+inline constexpr std::int32_t kDefaultClockScaleColor = Argb(0x77777777);
+// What a reset puts behind the texts; a clock that never stored a background
+// colour keeps 0, a fully transparent disc.
+inline constexpr std::int32_t kResetBackgroundColor = Argb(0xFF000000);
+
+// "HKEY_CURRENT_USER\Software\Quorv Clock\" + clockName: the key of the clock's settings.
+QString ClockRegistryPath(const QString& clockName);
+
+// Reads the record and TimeZoneIndex from the clock's key, then applies the
+// defaults and limits. Changes the record in place: whatever the key does not
+// decide keeps its value in memory (TimeStandard unless "Enable" is 1,
+// ZoneBiasMinutes for an index outside the table, the zone fields of a clock
+// without settings on a machine whose offset has no row). A clock never saved
+// takes the machine's own zone and theme 1.
+void LoadSettings(const Registry& registry, const QString& clockName, const TimeZoneTable& table,
+                  const LocalZoneInfo& machine, ClockSettings& settings,
+                  std::int32_t& TimeZoneIndex);
+
+// Writes "Enable" = 1 and the 24 other values as REG_DWORD into the clock's key,
+// "Enable" first. Each write stands alone: one that fails does not stop the rest.
+void SaveSettings(Registry& registry, const QString& clockName, const ClockSettings& settings,
+                  std::int32_t TimeZoneIndex);
+
+// Puts the appearance defaults (the theme "默认") or the general defaults into
+// the record in memory; the caller saves.
+void ResetSettings(ClockSettings& settings, bool appearance);

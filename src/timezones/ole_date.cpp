@@ -38,11 +38,19 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-QString TwoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+QString TwoDigits(int v) {
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
 
 }  // namespace
 
 OleDate OleDate::FromDouble(double days) {
+    // NaN, infinities and days far beyond any calendar (a damaged file) give the
+    // epoch rather than an overflow.
+    constexpr double kLimitDays = 1e9;
+    if (!(std::fabs(days) < kLimitDays)) {
+        return OleDate();
+    }
     // An OLE date below zero keeps its time of day as a positive fraction
     // counted away from zero: -1.25 is 29 December 1899, 06:00.
     double whole = std::trunc(days);
@@ -53,8 +61,8 @@ OleDate OleDate::FromDouble(double days) {
 }
 
 OleDate OleDate::FromParts(int year, int month, int day, int hour, int minute, int second) {
-    const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month),
-                                            static_cast<unsigned>(day)) - kEpochDays;
+    const std::int64_t days =
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochDays;
     return OleDate(days * kSecondsPerDay + hour * 3600 + minute * 60 + second);
 }
 
@@ -88,12 +96,15 @@ int OleDate::Day() const {
     return d;
 }
 int OleDate::Hour() const {
-    return static_cast<int>((seconds_ - FloorDiv(seconds_, kSecondsPerDay) * kSecondsPerDay) / 3600);
+    return static_cast<int>((seconds_ - FloorDiv(seconds_, kSecondsPerDay) * kSecondsPerDay) /
+                            3600);
 }
 int OleDate::Minute() const {
     return static_cast<int>((seconds_ - FloorDiv(seconds_, 3600) * 3600) / 60);
 }
-int OleDate::Second() const { return static_cast<int>(seconds_ - FloorDiv(seconds_, 60) * 60); }
+int OleDate::Second() const {
+    return static_cast<int>(seconds_ - FloorDiv(seconds_, 60) * 60);
+}
 int OleDate::DayOfWeek() const {
     // 1899-12-30 was a Saturday (6).
     const std::int64_t days = FloorDiv(seconds_, kSecondsPerDay);

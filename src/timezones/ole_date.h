@@ -7,15 +7,18 @@
 // 30 December 1899, the time of day as the fraction), held internally as whole
 // seconds so that adding minutes or formatting never drifts.
 class OleDate {
-public:
+  public:
     OleDate() = default;
 
     // Rounds to the nearest second; the carry goes into the date, so
-    // 23:59:59.6 becomes the next day's 00:00:00.
+    // 23:59:59.6 becomes the next day's 00:00:00. NaN, infinities and values
+    // beyond a billion days give the epoch.
     static OleDate FromDouble(double days);
     static OleDate FromParts(int year, int month, int day, int hour = 0, int minute = 0,
                              int second = 0);
-    static OleDate FromSeconds(std::int64_t secondsSinceEpoch) { return OleDate(secondsSinceEpoch); }
+    static OleDate FromSeconds(std::int64_t secondsSinceEpoch) {
+        return OleDate(secondsSinceEpoch);
+    }
 
     double ToDouble() const;
     std::int64_t Seconds() const { return seconds_; }
@@ -35,7 +38,7 @@ public:
     friend bool operator==(const OleDate&, const OleDate&) = default;
     friend auto operator<=>(const OleDate&, const OleDate&) = default;
 
-private:
+  private:
     explicit OleDate(std::int64_t seconds) : seconds_(seconds) {}
     void Civil(int& year, int& month, int& day) const;
 

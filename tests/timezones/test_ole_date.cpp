@@ -4,17 +4,21 @@
 
 class TestOleDate : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void roundsDoublesToTheNearestSecond_data() {
         QTest::addColumn<double>("days");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
-        QTest::newRow("epoch") << 0.0 << "1899/12/30" << "00:00:00";
-        QTest::newRow("noon") << 2.5 << "1900/01/01" << "12:00:00";
+        QTest::newRow("epoch") << 0.0 << "1899/12/30"
+                               << "00:00:00";
+        QTest::newRow("noon") << 2.5 << "1900/01/01"
+                              << "12:00:00";
         // 23:59:59.6 carries into the next day.
         const double almostMidnight = 45000.0 + (86399.6 / 86400.0);
-        QTest::newRow("carry into the date") << almostMidnight << "2023/03/16" << "00:00:00";
-        QTest::newRow("before the epoch") << -1.25 << "1899/12/29" << "06:00:00";
+        QTest::newRow("carry into the date") << almostMidnight << "2023/03/16"
+                                             << "00:00:00";
+        QTest::newRow("before the epoch") << -1.25 << "1899/12/29"
+                                          << "06:00:00";
     }
     void roundsDoublesToTheNearestSecond() {
         QFETCH(double, days);

@@ -1,0 +1,192 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QLoggingCategory>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/local_time.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTime, "quorv.time", QtCriticalMsg)
+
+constexpr const char* kSystemZoneFile = "/etc/localtime";
+constexpr const char* kDefaultZoneFolder = "/usr/share/zoneinfo";
+constexpr std::time_t kWeek = 7 * 86400;
+// Far enough to see both halves of any zone's yearly rules.
+constexpr int kWeeksSearched = 53;
+// 1970-01-01 as a count of seconds from the OLE date epoch, 1899-12-30.
+constexpr std::int64_t kUnixEpochSeconds = 25569LL * 86400;
+
+bool IsZoneFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char magic[4] = {};
+    const ssize_t got = ::read(fd, magic, sizeof magic);
+    ::close(fd);
+    return got == 4 && std::memcmp(magic, "TZif", 4) == 0;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A rule such as "CET-1CEST,M3.5.0,M10.5.0/3" or "<-0430>4:30": a name of at least
+// three letters (or three characters in angle brackets) and an offset after it,
+// which is what the C library needs before it takes the text as a rule.
+bool IsZoneRule(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsAsciiLetter(text[i])) {
+        ++i;
+    }
+    if (i < 3) {
+        if (text.empty() || text[0] != '<') {
+            return false;
+        }
+        i = 1;
+        while (i < text.size() && (IsAsciiLetter(text[i]) || IsAsciiDigit(text[i]) ||
+                                   text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (i >= text.size() || text[i] != '>' || i - 1 < 3) {
+            return false;
+        }
+        ++i;
+    }
+    return i < text.size() && (text[i] == '+' || text[i] == '-' || IsAsciiDigit(text[i]));
+}
+
+// The C library takes an unreadable zone as UTC without a word; we want to tell
+// that apart from a zone that really is UTC. Mirrors where the library looks:
+// TZ (a leading colon dropped) as a zone file, absolute or below TZDIR, then as
+// a rule; without TZ, /etc/localtime, whose absence means UTC by convention.
+bool ZoneReadable() {
+    const char* tz = std::getenv("TZ");
+    if (tz == nullptr) {
+        // A link into the zone folder that leads nowhere is a broken setting, not UTC.
+        struct stat st {};
+        if (::lstat(kSystemZoneFile, &st) != 0 && errno == ENOENT) {
+            return true;
+        }
+        return IsZoneFile(kSystemZoneFile);
+    }
+    std::string name = tz;
+    if (!name.empty() && name[0] == ':') {
+        name.erase(0, 1);
+    }
+    if (name.empty()) {
+        return true;
+    }
+    std::string path = name;
+    if (name[0] != '/') {
+        const char* folder = std::getenv("TZDIR");
+        path = std::string(folder != nullptr && *folder != '\0' ? folder : kDefaultZoneFolder) +
+               '/' + name;
+    }
+    if (IsZoneFile(path)) {
+        return true;
+    }
+    if (IsZoneRule(name)) {
+        return true;
+    }
+    qCWarning(lcTime) << "time zone" << tz << "cannot be read; the C library uses UTC";
+    return false;
+}
+
+struct Reading {
+    long offset;  // seconds east of UTC
+    bool daylight;
+};
+
+std::optional<Reading> ReadZone(std::time_t moment) {
+    std::tm tm{};
+    if (localtime_r(&moment, &tm) == nullptr) {
+        return std::nullopt;
+    }
+    return Reading{tm.tm_gmtoff, tm.tm_isdst > 0};
+}
+
+// The offset of the other kind of time (daylight when `now` is standard and the
+// other way round) nearest to `moment` on either side within a year. Of the two
+// sides, the one whose offset is closer to the present one counts, so a zone that
+// jumped across the date line between its seasons still pairs the right halves.
+std::optional<long> OtherKindOffset(std::time_t moment, const Reading& now) {
+    std::optional<long> before;
+    std::optional<long> after;
+    for (int k = 1; k <= kWeeksSearched && (!before || !after); ++k) {
+        if (!before) {
+            const auto r = ReadZone(moment - k * kWeek);
+            if (r && r->daylight != now.daylight) {
+                before = r->offset;
+            }
+        }
+        if (!after) {
+            const auto r = ReadZone(moment + k * kWeek);
+            if (r && r->daylight != now.daylight) {
+                after = r->offset;
+            }
+        }
+    }
+    if (before && after) {
+        return std::labs(*before - now.offset) <= std::labs(*after - now.offset) ? before : after;
+    }
+    return before ? before : after;
+}
+
+}  // namespace
+
+OleDate SystemLocalTime::LocalNow() {
+    return LocalAt(std::time(nullptr));
+}
+
+LocalZoneInfo SystemLocalTime::ZoneInfoNow() {
+    return ZoneInfoAt(std::time(nullptr));
+}
+
+OleDate SystemLocalTime::LocalAt(std::time_t moment) const {
+    // Without tzset the library keeps the zone it read first and a changed
+    // /etc/localtime goes unnoticed.
+    tzset();
+    std::tm tm{};
+    if (localtime_r(&moment, &tm) == nullptr) {
+        return OleDate::FromSeconds(kUnixEpochSeconds + moment);
+    }
+    return OleDate::FromParts(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                              tm.tm_sec);
+}
+
+LocalZoneInfo SystemLocalTime::ZoneInfoAt(std::time_t moment) const {
+    tzset();
+    if (!ZoneReadable()) {
+        return {0, kZoneUnknown};
+    }
+    const std::optional<Reading> now = ReadZone(moment);
+    if (!now) {
+        return {0, kZoneUnknown};
+    }
+    // The zone data marks summer time as daylight time, except where a country
+    // calls its summer time standard and its winter time a negative daylight time
+    // (Ireland, Morocco). Both are turned into what the program expects: standard
+    // is the lower offset, daylight the hour above it.
+    long standard = now->offset;
+    std::int32_t state = kZoneNoDaylightRules;
+    if (const std::optional<long> other = OtherKindOffset(moment, *now)) {
+        if (*other < now->offset) {
+            standard = *other;
+            state = kZoneDaylightInEffect;
+        } else {
+            state = kZoneStandardInEffect;
+        }
+    }
+    return {static_cast<std::int32_t>(-standard / 60), state};
+}
