@@ -1,4 +1,5 @@
 #include <QTest>
+#include <limits>
 
 #include "timezones/ole_date.h"
 
@@ -19,6 +20,13 @@ class TestOleDate : public QObject {
                                              << "00:00:00";
         QTest::newRow("before the epoch") << -1.25 << "1899/12/29"
                                           << "06:00:00";
+        // A damaged alarm file can hold any eight bytes; they must not overflow.
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "1899/12/30"
+                             << "00:00:00";
+        QTest::newRow("infinity") << -std::numeric_limits<double>::infinity() << "1899/12/30"
+                                  << "00:00:00";
+        QTest::newRow("beyond any calendar") << 1e300 << "1899/12/30"
+                                             << "00:00:00";
     }
     void roundsDoublesToTheNearestSecond() {
         QFETCH(double, days);
