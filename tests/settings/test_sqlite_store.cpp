@@ -24,6 +24,12 @@ int ModeOf(const QString& path) {
     return int(info.st_mode & 07777);
 }
 
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -185,12 +191,7 @@ class TestSqliteStore : public QObject {
     void leavesAnUnusableFileAlone() {
         QFETCH(QByteArray, content);
         const QString file = File("unusable.sqlite3");
-        QFile::remove(file);
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(content);
-        }
+        QVERIFY(WriteAll(file, content));
         SqliteStore store(file);
         QVERIFY(!store.GetValue(kKey, QStringLiteral("Clocks")));
         QVERIFY(!store.SetValue(kKey, QStringLiteral("Clocks"), {REG_SZ, "x"}));
@@ -210,11 +211,7 @@ class TestSqliteStore : public QObject {
         // Mark it as made by a later version: PRAGMA user_version lives at byte 60.
         QByteArray bytes = ReadAll(file);
         bytes[63] = 2;
-        {
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(bytes);
-        }
+        QVERIFY(WriteAll(file, bytes));
         SqliteStore store(file);
         QVERIFY(!store.GetValue(kKey, QStringLiteral("v")));
         QVERIFY(!store.SetValue(kKey, QStringLiteral("v"), {REG_SZ, "2"}));
@@ -229,6 +226,16 @@ class TestSqliteStore : public QObject {
         QCOMPARE(store.GetValue(kKey, QStringLiteral("shared")), (RawValue{REG_SZ, "after"}));
         QVERIFY(Finish(StartChild({"--write", File(), "New", "value"})));
         QCOMPARE(store.GetValue(kKey, QStringLiteral("New")), (RawValue{REG_SZ, "value"}));
+    }
+
+    // A store left open on a file that was deleted and made again follows the new file.
+    void followsAReplacedFile() {
+        const QString file = File("replaced.sqlite3");
+        SqliteStore open(file);
+        QVERIFY(open.SetValue(kKey, QStringLiteral("v"), {REG_SZ, "old"}));
+        QVERIFY(QFile::remove(file));
+        QVERIFY(SqliteStore(file).SetValue(kKey, QStringLiteral("v"), {REG_SZ, "new"}));
+        QCOMPARE(open.GetValue(kKey, QStringLiteral("v")), (RawValue{REG_SZ, "new"}));
     }
 
     // Read-then-write updates from many processes at once: none lost, none failed.

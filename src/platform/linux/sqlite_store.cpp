@@ -130,6 +130,9 @@ bool MakeFolders(const QString& folder) {
     QString path;
     for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
         path += u'/' + part;
+        if (QFileInfo(path).isDir()) {
+            continue;
+        }
         const QByteArray native = QFile::encodeName(path);
         if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
             return false;
@@ -231,7 +234,15 @@ bool SqliteStore::Exec(const char* sql) {
 
 bool SqliteStore::Open() {
     if (db_) {
-        return true;
+        // A file deleted or replaced while open (the user reset the settings) would
+        // keep this process on the old copy, apart from every other clock.
+        int moved = 0;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+            moved == 0) {
+            return true;
+        }
+        sqlite3_close(db_);
+        db_ = nullptr;
     }
     const QFileInfo info(file_);
     if (!MakeFolders(info.absolutePath())) {
@@ -269,17 +280,6 @@ bool SqliteStore::Open() {
 }
 
 bool SqliteStore::CreateSchema() {
-    {
-        // Reading the journal mode is the first read of the file: a file that is not a
-        // database fails here, before anything is written.
-        Statement mode(db_, "PRAGMA journal_mode = DELETE");
-        if (mode.Step() != SQLITE_ROW) {
-            return Fail(QStringLiteral("not a usable database"));
-        }
-        if (mode.Text(0).compare(u"delete", Qt::CaseInsensitive) != 0) {
-            return Fail(QStringLiteral("cannot leave journal mode ") + mode.Text(0));
-        }
-    }
     auto version = [this]() -> std::optional<int> {
         Statement select(db_, "PRAGMA user_version");
         if (select.Step() != SQLITE_ROW) {
@@ -287,25 +287,32 @@ bool SqliteStore::CreateSchema() {
         }
         return int(select.Int(0));
     };
+    // The first read of the file: one that is not a database fails here, and one of
+    // a later version is refused, before anything is written to either.
     std::optional<int> current = version();
-    if (current == kSchemaVersion) {
-        return true;
-    }
     if (!current) {
-        return Fail(QStringLiteral("cannot read the schema version"));
+        return Fail(QStringLiteral("not a usable database"));
+    }
+    if (*current != 0 && *current != kSchemaVersion) {
+        return Fail(QStringLiteral("database of an unknown version %1").arg(*current));
+    }
+    {
+        Statement mode(db_, "PRAGMA journal_mode = DELETE");
+        if (mode.Step() != SQLITE_ROW || mode.Text(0).compare(u"delete", Qt::CaseInsensitive)) {
+            return Fail(QStringLiteral("cannot use a rollback journal"));
+        }
+    }
+    if (*current == kSchemaVersion) {
+        return true;
     }
     if (!Exec("BEGIN IMMEDIATE")) {
         return Fail(QStringLiteral("cannot lock the database"));
     }
     // Another process may have made the tables while this one waited for the lock.
     current = version();
-    bool ok = current.has_value();
-    if (ok && *current == 0) {
-        ok = Exec(kSchema) && Exec("PRAGMA user_version = 1");
-    } else if (ok && *current != kSchemaVersion) {
-        Exec("ROLLBACK");
-        return Fail(QStringLiteral("database of an unknown version %1").arg(*current));
-    }
+    const QByteArray setVersion = "PRAGMA user_version = " + QByteArray::number(kSchemaVersion);
+    const bool ok = current && (*current == kSchemaVersion ||
+                                (*current == 0 && Exec(kSchema) && Exec(setVersion.constData())));
     if (!ok || !Exec("COMMIT")) {
         Fail(QStringLiteral("cannot create the tables"));
         Exec("ROLLBACK");
@@ -336,6 +343,27 @@ bool SqliteStore::InWriteTransaction(const Body& body) {
         Fail(QStringLiteral("cannot commit"));
         Exec("ROLLBACK");
         return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+// Runs a query over one key's folded path, handing each row to `take`; false on a
+// fault, when the rows handed on so far are to be dropped.
+template <typename Take>
+bool SqliteStore::ReadRows(const char* sql, const QString& key, const Take& take) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    if (!path || !Open()) {
+        return false;
+    }
+    Statement select(db_, sql);
+    select.Bind(1, path->Folded());
+    int rc;
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        take(select);
+    }
+    if (rc != SQLITE_DONE) {
+        return Fail(QStringLiteral("read failed"));
     }
     lastError_.clear();
     return true;
@@ -396,43 +424,23 @@ bool SqliteStore::DeleteKey(const QString& key) {
 }
 
 QStringList SqliteStore::SubKeys(const QString& key) {
-    const std::optional<KeyPath> path = SplitKey(key);
     QStringList names;
-    if (!path || !Open()) {
-        return names;
+    if (!ReadRows("SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY path", key,
+                  [&](const Statement& row) { names.append(row.Text(0)); })) {
+        names.clear();
     }
-    Statement select(db_, "SELECT name FROM reg_keys WHERE parent = ?1 ORDER BY path");
-    select.Bind(1, path->Folded());
-    int rc;
-    while ((rc = select.Step()) == SQLITE_ROW) {
-        names.append(select.Text(0));
-    }
-    if (rc != SQLITE_DONE) {
-        Fail(QStringLiteral("read failed"));
-        return {};
-    }
-    lastError_.clear();
     return names;
 }
 
 QList<RawNamedValue> SqliteStore::Values(const QString& key) {
-    const std::optional<KeyPath> path = SplitKey(key);
     QList<RawNamedValue> values;
-    if (!path || !Open()) {
-        return values;
+    if (!ReadRows("SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY rowid", key,
+                  [&](const Statement& row) {
+                      values.append({row.Text(0), RawValue{static_cast<std::uint32_t>(row.Int(1)),
+                                                           row.Blob(2)}});
+                  })) {
+        values.clear();
     }
-    Statement select(db_, "SELECT name, type, data FROM reg_values WHERE key = ?1 ORDER BY rowid");
-    select.Bind(1, path->Folded());
-    int rc;
-    while ((rc = select.Step()) == SQLITE_ROW) {
-        values.append(
-            {select.Text(0), RawValue{static_cast<std::uint32_t>(select.Int(1)), select.Blob(2)}});
-    }
-    if (rc != SQLITE_DONE) {
-        Fail(QStringLiteral("read failed"));
-        return {};
-    }
-    lastError_.clear();
     return values;
 }
 

@@ -55,6 +55,8 @@ class SqliteStore : public RawStore {
     bool CreateSchema();
     template <typename Body>
     bool InWriteTransaction(const Body& body);
+    template <typename Take>
+    bool ReadRows(const char* sql, const QString& key, const Take& take);
 
     QString file_;
     sqlite3* db_ = nullptr;
