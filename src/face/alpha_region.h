@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <span>
+#include <vector>
+
+#include "platform/x11/window_shape.h"
+
+// The pixels of an image whose alpha is not 0, as disjoint rectangles in image
+// pixels (the window's native pixels when the image is drawn at the window's
+// device pixel ratio). A row's runs of such pixels become rectangles, and a run
+// that repeats exactly in the next row grows its rectangle instead of starting
+// one, so a disc comes out as one rectangle per distinct row width, not one per
+// row and run.
+//
+// Rebuilding scans every pixel, so it runs only when the owner says the picture's
+// outline may have changed (buttons shown or hidden, focus ring, size, text on a
+// transparent disc); the buffers are kept between rebuilds.
+class AlphaRegion {
+  public:
+    // Rebuilds the region from `image`; returns true when it differs from the
+    // previous one (the first rebuild always differs).
+    bool Update(const QImage& image);
+
+    std::span<const ShapeRect> Rects() const { return m_rects; }
+    // The size of the image last scanned; invalid before the first Update.
+    QSize ImageSize() const { return m_size; }
+
+    friend bool operator==(const AlphaRegion& a, const AlphaRegion& b) {
+        return a.m_rects == b.m_rects;
+    }
+
+  private:
+    struct Run {
+        int x0;
+        int x1;  // one past the last pixel
+    };
+    struct OpenRect {
+        Run run;
+        int y0;
+    };
+
+    void Build(const QImage& image, std::vector<ShapeRect>& out);
+
+    std::vector<ShapeRect> m_rects;
+    QSize m_size;
+    bool m_built = false;
+    // Scratch, reused so that a rebuild allocates only while the outline grows.
+    std::vector<ShapeRect> m_next;
+    std::vector<Run> m_runs;
+    std::vector<OpenRect> m_open;
+    std::vector<OpenRect> m_stillOpen;
+};

@@ -1,0 +1,134 @@
+#include "face/layered_presenter.h"
+
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+#include <cstring>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPresent, "quorv.face.present", QtWarningMsg)
+}
+
+LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window(window) {
+    // Qt picks a 32-bit visual only for windows created with these set.
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.setAttribute(Qt::WA_NoSystemBackground);
+    window.installEventFilter(this);
+    WatchHandle();
+    connect(&m_compositor, &CompositorWatch::ActiveChanged, this, [this](bool active) {
+        qCDebug(lcPresent) << "compositing manager" << (active ? "started" : "gone");
+        m_boundingCurrent = false;
+        if (const WId id = NativeWindow()) {
+            ApplyShapes(id);
+        }
+    });
+    if (const WId id = NativeWindow()) {
+        ApplyShapes(id);
+    }
+}
+
+bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
+    KeepCopy(surface);
+    if (regionMayHaveChanged || surface.size() != m_region.ImageSize()) {
+        if (m_region.Update(surface)) {
+            m_inputCurrent = false;
+            m_boundingCurrent = false;
+        }
+    }
+    const WId id = NativeWindow();
+    if (id == 0) {
+        return false;
+    }
+    const bool shaped = ApplyShapes(id);
+    // Painted now rather than at the next update request, so the frame is on its
+    // way to the server when the tick ends; a hidden window paints this copy when shown.
+    if (m_window.isVisible()) {
+        m_window.repaint();
+    }
+    return shaped;
+}
+
+void LayeredPresenter::Paint(QPainter& painter) const {
+    if (m_shown.isNull()) {
+        return;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    // The surface's alpha replaces what is there, it is not blended over it.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), m_shown);
+    painter.setCompositionMode(mode);
+}
+
+bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // A new QWindow, or a new platform window for it, has none of our shapes.
+    // Qt re-creates the X window for some flag changes inside QWindow's show,
+    // telling the widget nothing; its first expose is the first sign of it.
+    const bool newWindow = watched == &m_window && type == QEvent::WinIdChange;
+    const bool exposed = watched == m_watchedHandle && type == QEvent::Expose;
+    if (newWindow || exposed) {
+        WatchHandle();
+        const WId id = NativeWindow();
+        if (id != 0 && (newWindow || id != m_shapedWindow)) {
+            ApplyShapes(id);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LayeredPresenter::WatchHandle() {
+    QWindow* handle = m_window.windowHandle();
+    if (handle != m_watchedHandle) {
+        if (m_watchedHandle != nullptr) {
+            m_watchedHandle->removeEventFilter(this);
+        }
+        m_watchedHandle = handle;
+        if (handle != nullptr) {
+            handle->installEventFilter(this);
+        }
+    }
+}
+
+WId LayeredPresenter::NativeWindow() const {
+    // QWindow::winId() would create the platform window; only ask an existing one.
+    const QWindow* window = m_window.windowHandle();
+    return window != nullptr && window->handle() != nullptr ? window->winId() : 0;
+}
+
+bool LayeredPresenter::ApplyShapes(WId window) {
+    if (window != m_shapedWindow) {
+        m_shapedWindow = window;
+        m_inputCurrent = false;
+        m_boundingCurrent = false;
+    }
+    if (!m_inputCurrent) {
+        m_inputCurrent = SetWindowInputShape(window, m_region.Rects());
+    }
+    if (!m_boundingCurrent) {
+        m_boundingCurrent = m_compositor.IsActive()
+                                ? ClearWindowBoundingShape(window)
+                                : SetWindowBoundingShape(window, m_region.Rects());
+    }
+    if (!m_inputCurrent || !m_boundingCurrent) {
+        qCDebug(lcPresent) << "shapes refused for window" << window;
+    }
+    return m_inputCurrent && m_boundingCurrent;
+}
+
+void LayeredPresenter::KeepCopy(const QImage& surface) {
+    // Holding the caller's image itself would make its next clear copy the whole
+    // buffer into a fresh allocation; copying into our own buffer allocates only
+    // when the size or format changes.
+    const bool sameLayout = !m_shown.isNull() && m_shown.size() == surface.size() &&
+                            m_shown.format() == surface.format() &&
+                            m_shown.bytesPerLine() == surface.bytesPerLine();
+    if (sameLayout) {
+        std::memcpy(m_shown.bits(), surface.constBits(),
+                    static_cast<std::size_t>(surface.sizeInBytes()));
+    } else {
+        m_shown = surface.copy();
+    }
+    m_shown.setDevicePixelRatio(surface.devicePixelRatio());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtGui/qwindowdefs.h>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+#include "face/alpha_region.h"
+#include "platform/x11/compositor_watch.h"
+
+class QPainter;
+class QWidget;
+
+// Shows the clock's premultiplied ARGB surface on a frameless translucent window
+// with per-pixel alpha, and keeps the window's X shapes in step with it:
+//  - the input shape is the set of pixels whose alpha is not 0, so clicks on the
+//    transparent corners and margin reach the window beneath, and the buttons can
+//    only be hit while they are drawn;
+//  - while no compositing manager runs, transparent pixels would show black, so
+//    the bounding shape is the same set; it is removed again when one starts.
+// Shapes are sent only when they differ from what the current native window has,
+// and again whenever Qt re-creates that window (seen at its first expose).
+//
+// The window's paintEvent calls Paint(). The window should be frameless and a
+// tool window; the presenter turns on the translucent background itself, which
+// takes effect if the native window has not been created yet.
+class LayeredPresenter : public QObject {
+    Q_OBJECT
+  public:
+    explicit LayeredPresenter(QWidget& window);
+
+    // Shows `surface` now, drawn at its own device pixel ratio (which should be the
+    // window's). The caller's image is copied, so it may be cleared and drawn again
+    // at once. The outline is scanned again only when `regionMayHaveChanged` or the
+    // size differs from the last scanned one.
+    // Returns false when the frame could not reach the screen (no native window yet,
+    // shapes refused); the frame is kept and shown once the window exists, but the
+    // caller should push again.
+    bool Push(const QImage& surface, bool regionMayHaveChanged);
+
+    // Draws the last pushed surface; call it from the window's paintEvent.
+    void Paint(QPainter& painter) const;
+
+    const AlphaRegion& Region() const { return m_region; }
+    bool CompositorActive() const { return m_compositor.IsActive(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    WId NativeWindow() const;
+    void WatchHandle();
+    bool ApplyShapes(WId window);
+    void KeepCopy(const QImage& surface);
+
+    QWidget& m_window;
+    QPointer<QWindow> m_watchedHandle;
+    CompositorWatch m_compositor;
+    QImage m_shown;
+    AlphaRegion m_region;
+    // What the native window m_shapedWindow has: once true, nothing is sent again
+    // until the region, the window or the compositor changes.
+    WId m_shapedWindow = 0;
+    bool m_inputCurrent = false;
+    bool m_boundingCurrent = false;
+};

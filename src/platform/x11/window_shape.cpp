@@ -1,0 +1,87 @@
+#include "platform/x11/window_shape.h"
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+
+static_assert(sizeof(ShapeRect) == sizeof(xcb_rectangle_t));
+static_assert(offsetof(ShapeRect, x) == offsetof(xcb_rectangle_t, x));
+static_assert(offsetof(ShapeRect, y) == offsetof(xcb_rectangle_t, y));
+static_assert(offsetof(ShapeRect, width) == offsetof(xcb_rectangle_t, width));
+static_assert(offsetof(ShapeRect, height) == offsetof(xcb_rectangle_t, height));
+
+xcb_connection_t* QtX11Connection() {
+    if (qGuiApp == nullptr) {
+        return nullptr;
+    }
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+namespace {
+
+xcb_connection_t* ShapeConnection() {
+    xcb_connection_t* connection = QtX11Connection();
+    if (connection == nullptr) {
+        return nullptr;
+    }
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection, &xcb_shape_id);
+    return shape != nullptr && shape->present ? connection : nullptr;
+}
+
+bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
+    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
+bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects) {
+    xcb_connection_t* connection = ShapeConnection();
+    if (connection == nullptr || window == 0) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window);
+    // A request longer than the server accepts would close the whole connection,
+    // so a very ragged region goes out in parts: the first sets, the rest add.
+    const std::size_t header = sizeof(xcb_shape_rectangles_request_t);
+    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
+    const std::size_t perRequest = maxBytes > header + sizeof(xcb_rectangle_t)
+                                       ? (maxBytes - header) / sizeof(xcb_rectangle_t)
+                                       : 1;
+    const auto* all = reinterpret_cast<const xcb_rectangle_t*>(rects.data());
+    std::size_t done = 0;
+    bool ok = true;
+    do {
+        const std::size_t count = std::min(perRequest, rects.size() - done);
+        const auto op = done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION;
+        ok = Succeeded(connection, xcb_shape_rectangles_checked(
+                                       connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                                       static_cast<uint32_t>(count), all + done));
+        done += count;
+    } while (ok && done < rects.size());
+    return ok;
+}
+
+}  // namespace
+
+bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects) {
+    return SetShape(window, XCB_SHAPE_SK_INPUT, rects);
+}
+
+bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects) {
+    return SetShape(window, XCB_SHAPE_SK_BOUNDING, rects);
+}
+
+bool ClearWindowBoundingShape(WId window) {
+    xcb_connection_t* connection = ShapeConnection();
+    if (connection == nullptr || window == 0) {
+        return false;
+    }
+    return Succeeded(connection,
+                     xcb_shape_mask_checked(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                                            static_cast<xcb_window_t>(window), 0, 0, XCB_NONE));
+}

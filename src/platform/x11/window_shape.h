@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtGui/qwindowdefs.h>
+
+#include <cstdint>
+#include <span>
+
+struct xcb_connection_t;
+
+// One rectangle of a window shape, in native pixels relative to the window's
+// top-left corner; laid out as the X protocol's RECTANGLE so a list of them is
+// sent as it is.
+struct ShapeRect {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+
+    friend bool operator==(const ShapeRect&, const ShapeRect&) = default;
+};
+
+// The X connection Qt runs on, or nullptr when the application does not run on X11.
+xcb_connection_t* QtX11Connection();
+
+// The X Shape regions of a native window. Every call returns false, changing
+// nothing, when the application is not on X11, the server lacks the Shape
+// extension, or the server refuses the request (a window that is gone).
+// An empty list is a valid region: nothing of the window takes input (or shows).
+
+// Where the pointer can reach the window; clicks elsewhere go to the windows beneath.
+bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects);
+
+// What of the window is drawn at all; used where no compositing manager blends
+// transparent pixels with what lies beneath.
+bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects);
+
+// Back to an unshaped (rectangular) window.
+bool ClearWindowBoundingShape(WId window);

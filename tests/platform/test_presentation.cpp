@@ -1,0 +1,477 @@
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <QPainter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "face/layered_presenter.h"
+#include "platform/x11/compositor_watch.h"
+
+namespace {
+
+constexpr int kSide = 246;
+constexpr QRgb kBeneathColour = 0x00c000;
+
+// Points of the face below, in window pixels.
+constexpr QPoint kCorner(4, 4);
+constexpr QPoint kRing(123, 30);
+constexpr QPoint kHalfTransparentDisc(123, 73);
+constexpr QPoint kHole(123, 123);
+constexpr QPoint kButton(234, 11);
+
+// A face: an opaque ring around a half-transparent disc with a transparent hole,
+// in a transparent margin; optionally a button in the top right corner.
+QImage Frame(int side, bool button) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setPen(Qt::NoPen);
+    const QPointF centre(side / 2.0, side / 2.0);
+    const double outer = side / 2.0 - 21;
+    p.setBrush(QColor(0xff, 0x00, 0x00));
+    p.drawEllipse(centre, outer, outer);
+    p.setBrush(QColor(0x30, 0x60, 0xff, 0x80));
+    p.drawEllipse(centre, outer - 18, outer - 18);
+    p.setBrush(Qt::transparent);
+    p.drawEllipse(centre, 20.0, 20.0);
+    if (button) {
+        p.fillRect(side - 21, 2, 19, 19, Qt::white);
+    }
+    return image;
+}
+
+QImage Recoloured(QImage image) {
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    p.fillRect(image.rect(), Qt::green);
+    return image;
+}
+
+// What the X server shows for an image pixel: its premultiplied colour.
+QRgb Shown(const QImage& image, QPoint at) {
+    return reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()] & 0xffffff;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> Take(T* reply) {
+    return Reply<T>(reply, &std::free);
+}
+
+// The test's own X connection: it sees the windows as any other client does.
+class XClient {
+  public:
+    XClient() : m_c(xcb_connect(nullptr, nullptr)) {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        m_shapeEvent = xcb_get_extension_data(m_c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+    }
+    ~XClient() { xcb_disconnect(m_c); }
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    xcb_connection_t* Connection() const { return m_c; }
+    xcb_window_t Root() const { return m_root; }
+
+    QPoint RootPosition(xcb_window_t window) const {
+        auto reply = Take(xcb_translate_coordinates_reply(
+            m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr));
+        return QPoint(reply->dst_x, reply->dst_y);
+    }
+
+    xcb_window_t Parent(xcb_window_t window) const {
+        auto reply = Take(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, window), nullptr));
+        return reply->parent;
+    }
+
+    // Whether `window` takes input at the root point `at`: the point lies in both
+    // its input and its bounding region (an unshaped one is the whole window).
+    bool TakesInputAt(xcb_window_t window, QPoint at) const {
+        const QPoint local = at - RootPosition(window);
+        return RegionHolds(window, XCB_SHAPE_SK_INPUT, local) &&
+               RegionHolds(window, XCB_SHAPE_SK_BOUNDING, local);
+    }
+
+    // Whether a click at `at` lands on `window` (true), or passes through it and
+    // the window manager's frames around it (false); nullopt while they disagree.
+    std::optional<bool> ClickWouldReach(xcb_window_t window, QPoint at) const {
+        int taking = 0;
+        int all = 0;
+        for (xcb_window_t w = window; w != m_root && w != XCB_NONE; w = Parent(w)) {
+            taking += TakesInputAt(w, at) ? 1 : 0;
+            ++all;
+        }
+        if (taking != 0 && taking != all) {
+            return std::nullopt;
+        }
+        return taking == all;
+    }
+
+    bool RegionHolds(xcb_window_t window, xcb_shape_kind_t kind, QPoint local) const {
+        auto reply = Take(xcb_shape_get_rectangles_reply(
+            m_c, xcb_shape_get_rectangles(m_c, window, kind), nullptr));
+        const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+        for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i) {
+            if (QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).contains(local)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool BoundingShaped(xcb_window_t window) const { return Extents(window)->bounding_shaped != 0; }
+
+    QRect BoundingExtents(xcb_window_t window) const {
+        auto e = Extents(window);
+        return QRect(e->bounding_shape_extents_x, e->bounding_shape_extents_y,
+                     e->bounding_shape_extents_width, e->bounding_shape_extents_height);
+    }
+
+    QRgb RootPixel(QPoint at) const {
+        auto reply = Take(xcb_get_image_reply(
+            m_c,
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(at.x()),
+                          static_cast<int16_t>(at.y()), 1, 1, ~0u),
+            nullptr));
+        if (!reply || xcb_get_image_data_length(reply.get()) < 4) {
+            return 0xffffffff;
+        }
+        QRgb pixel = 0;
+        std::memcpy(&pixel, xcb_get_image_data(reply.get()), 4);
+        return pixel & 0xffffff;
+    }
+
+    void WatchShapes(xcb_window_t window) { xcb_shape_select_input(m_c, window, 1); }
+
+    // Shape changes of watched windows since the last call, by kind. A round trip
+    // first: whatever the server did before it has been reported by then.
+    std::pair<int, int> InputAndBoundingChanges() {
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        std::pair<int, int> counts{0, 0};
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+            if ((event->response_type & 0x7f) == m_shapeEvent) {
+                const auto* shape = reinterpret_cast<xcb_shape_notify_event_t*>(event);
+                (shape->shape_kind == XCB_SHAPE_SK_INPUT ? counts.first : counts.second) +=
+                    shape->shape_kind == XCB_SHAPE_SK_CLIP ? 0 : 1;
+            }
+            std::free(event);
+        }
+        return counts;
+    }
+
+  private:
+    Reply<xcb_shape_query_extents_reply_t> Extents(xcb_window_t window) const {
+        return Take(
+            xcb_shape_query_extents_reply(m_c, xcb_shape_query_extents(m_c, window), nullptr));
+    }
+
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = 0;
+    uint8_t m_shapeEvent = 0;
+};
+
+// Owns _NET_WM_CM_S0 the way a compositing manager announces itself.
+class FakeCompositor {
+  public:
+    enum class Release { OwnerNone, WindowDestroyed, ClientGone };
+
+    void Start() {
+        m_c = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_window = xcb_generate_id(m_c);
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const char name[] = "_NET_WM_CM_S0";
+        auto atom = Take(
+            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, sizeof name - 1, name), nullptr));
+        m_selection = atom->atom;
+        xcb_set_selection_owner(m_c, m_window, m_selection, XCB_CURRENT_TIME);
+        xcb_flush(m_c);
+    }
+
+    void Stop(Release how = Release::ClientGone) {
+        if (m_c == nullptr) {
+            return;
+        }
+        if (how == Release::OwnerNone) {
+            xcb_set_selection_owner(m_c, XCB_NONE, m_selection, XCB_CURRENT_TIME);
+        } else if (how == Release::WindowDestroyed) {
+            xcb_destroy_window(m_c, m_window);
+        }
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        xcb_disconnect(m_c);
+        m_c = nullptr;
+    }
+
+    bool Running() const { return m_c != nullptr; }
+    ~FakeCompositor() { Stop(); }
+
+  private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_selection = 0;
+};
+
+class ClockWindow : public QWidget {
+  public:
+    ClockWindow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), presenter(*this) {}
+    LayeredPresenter presenter;
+    int presses = 0;
+    xcb_window_t Native() const { return static_cast<xcb_window_t>(windowHandle()->winId()); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        presenter.Paint(painter);
+    }
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+// An ordinary opaque window; kept in the window manager's lower layer so that a
+// click on it does not raise it over the clock.
+class Beneath : public QWidget {
+  public:
+    Beneath() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor::fromRgb(kBeneathColour));
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
+    int presses = 0;
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+void Click(QPoint at) {
+    QCOMPARE(
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(at.x()),
+                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
+        0);
+}
+
+}  // namespace
+
+class TestPresentation : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase();
+    void clicksFollowDrawnPixels_data();
+    void clicksFollowDrawnPixels();
+    void shapesSentOnlyWhenChanged_data();
+    void shapesSentOnlyWhenChanged();
+    void boundingShapeFollowsCompositor_data();
+    void boundingShapeFollowsCompositor();
+    void shapesFollowTheNativeWindow();
+    void grownFaceIsShownWhole();
+
+  private:
+    void SetCompositor(bool running);
+
+    XClient m_x;
+    FakeCompositor m_compositor;
+    Beneath m_beneath;
+    ClockWindow m_clock;
+};
+
+void TestPresentation::initTestCase() {
+    QVERIFY2(!CompositorWatch().IsActive(), "a compositing manager runs already");
+    m_beneath.setGeometry(100, 100, 500, 500);
+    m_beneath.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_beneath));
+    m_clock.setGeometry(200, 200, kSide, kSide);
+    m_clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_clock));
+    m_x.WatchShapes(m_clock.Native());
+}
+
+void TestPresentation::SetCompositor(bool running) {
+    if (running && !m_compositor.Running()) {
+        m_compositor.Start();
+    } else if (!running) {
+        m_compositor.Stop();
+    }
+    QTRY_COMPARE(m_clock.presenter.CompositorActive(), running);
+}
+
+void TestPresentation::clicksFollowDrawnPixels_data() {
+    QTest::addColumn<bool>("compositor");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("toClock");
+
+    // With a compositor only the input shape lets clicks through; without one the
+    // bounding shape must also show what lies beneath.
+    for (const bool compositor : {false, true}) {
+        const char* mode = compositor ? "compositor, " : "no compositor, ";
+        auto row = [&](const char* name) -> QTestData& {
+            return QTest::newRow((QByteArray(mode) + name).constData()) << compositor;
+        };
+        row("corner") << false << kCorner << false;
+        row("ring") << false << kRing << true;
+        row("half-transparent disc") << false << kHalfTransparentDisc << true;
+        row("hole") << false << kHole << false;
+        row("button hidden") << false << kButton << false;
+        row("button drawn") << true << kButton << true;
+    }
+}
+
+void TestPresentation::clicksFollowDrawnPixels() {
+    QFETCH(bool, compositor);
+    QFETCH(bool, button);
+    QFETCH(QPoint, point);
+    QFETCH(bool, toClock);
+
+    SetCompositor(compositor);
+    const QImage frame = Frame(kSide, button);
+    QVERIFY(m_clock.presenter.Push(frame, true));
+
+    const xcb_window_t window = m_clock.Native();
+    const QPoint at = m_x.RootPosition(window) + point;
+    QVERIFY(m_beneath.geometry().contains(at));
+    // The window manager copies the clock's shapes onto its frame in its own time.
+    QTRY_VERIFY(m_x.ClickWouldReach(window, at) == toClock);
+    if (!compositor) {
+        QTRY_COMPARE(m_x.RootPixel(at), toClock ? Shown(frame, point) : kBeneathColour);
+    }
+
+    const int clockBefore = m_clock.presses;
+    const int beneathBefore = m_beneath.presses;
+    Click(at);
+    if (toClock) {
+        QTRY_COMPARE(m_clock.presses, clockBefore + 1);
+        QCOMPARE(m_beneath.presses, beneathBefore);
+    } else {
+        QTRY_COMPARE(m_beneath.presses, beneathBefore + 1);
+        QCOMPARE(m_clock.presses, clockBefore);
+    }
+}
+
+void TestPresentation::shapesSentOnlyWhenChanged_data() {
+    QTest::addColumn<bool>("compositor");
+    QTest::addColumn<QImage>("first");
+    QTest::addColumn<QImage>("second");
+    QTest::addColumn<int>("inputSets");
+    QTest::addColumn<int>("boundingSets");
+
+    const QImage plain = Frame(kSide, false);
+    const QImage button = Frame(kSide, true);
+    QTest::newRow("same frame") << false << plain << plain << 0 << 0;
+    QTest::newRow("other colours, same outline") << false << plain << Recoloured(plain) << 0 << 0;
+    QTest::newRow("button shown") << false << plain << button << 1 << 1;
+    QTest::newRow("button hidden") << false << button << plain << 1 << 1;
+    QTest::newRow("compositor, same frame") << true << button << button << 0 << 0;
+    QTest::newRow("compositor, button shown") << true << plain << button << 1 << 0;
+}
+
+void TestPresentation::shapesSentOnlyWhenChanged() {
+    QFETCH(bool, compositor);
+    QFETCH(QImage, first);
+    QFETCH(QImage, second);
+    QFETCH(int, inputSets);
+    QFETCH(int, boundingSets);
+
+    SetCompositor(compositor);
+    QVERIFY(m_clock.presenter.Push(first, true));
+    m_x.InputAndBoundingChanges();
+    // The caller cannot always tell, so it says the outline may have changed.
+    QVERIFY(m_clock.presenter.Push(second, true));
+    QCOMPARE(m_x.InputAndBoundingChanges(), std::make_pair(inputSets, boundingSets));
+}
+
+void TestPresentation::boundingShapeFollowsCompositor_data() {
+    QTest::addColumn<FakeCompositor::Release>("release");
+    QTest::newRow("selection given up") << FakeCompositor::Release::OwnerNone;
+    QTest::newRow("owner window destroyed") << FakeCompositor::Release::WindowDestroyed;
+    QTest::newRow("compositor exits") << FakeCompositor::Release::ClientGone;
+}
+
+void TestPresentation::boundingShapeFollowsCompositor() {
+    QFETCH(FakeCompositor::Release, release);
+
+    SetCompositor(false);
+    const xcb_window_t window = m_clock.Native();
+    QVERIFY(m_clock.presenter.Push(Frame(kSide, false), true));
+    const QRect disc(21, 21, kSide - 42, kSide - 42);
+    QCOMPARE(m_x.BoundingExtents(window), disc);
+
+    CompositorWatch watch;
+    QSignalSpy changes(&watch, &CompositorWatch::ActiveChanged);
+    m_compositor.Start();
+    QTRY_COMPARE(changes.count(), 1);
+    QCOMPARE(changes.at(0).at(0).toBool(), true);
+    QVERIFY(watch.IsActive());
+    QVERIFY(CompositorWatch().IsActive());  // one started later asks the server
+    QTRY_VERIFY(!m_x.BoundingShaped(window));
+    const QPoint corner = m_x.RootPosition(window) + kCorner;
+    QVERIFY(!m_x.TakesInputAt(window, corner));
+
+    m_compositor.Stop(release);
+    QTRY_COMPARE(changes.count(), 2);
+    QCOMPARE(changes.at(1).at(0).toBool(), false);
+    QVERIFY(!watch.IsActive());
+    QTRY_VERIFY(m_x.BoundingShaped(window));
+    QCOMPARE(m_x.BoundingExtents(window), disc);
+}
+
+void TestPresentation::shapesFollowTheNativeWindow() {
+    SetCompositor(false);
+    ClockWindow clock;
+    clock.setGeometry(650, 150, kSide, kSide);
+    QVERIFY(!clock.presenter.Push(Frame(kSide, false), true));  // no native window yet
+
+    clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    const xcb_window_t first = clock.Native();
+    const QRect disc(21, 21, kSide - 42, kSide - 42);
+    // Shaped from the frame pushed before the window existed, without a new push.
+    QVERIFY(m_x.BoundingShaped(first));
+    QCOMPARE(m_x.BoundingExtents(first), disc);
+    QVERIFY(clock.presenter.Push(Frame(kSide, false), false));
+
+    // Changing this flag makes Qt replace the native window.
+    clock.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    clock.show();
+    const xcb_window_t second = clock.Native();
+    QVERIFY(second != first);
+    // Nothing is pushed: the shapes come back when the new window is exposed.
+    QTRY_VERIFY(m_x.BoundingShaped(second));
+    QCOMPARE(m_x.BoundingExtents(second), disc);
+    QVERIFY(!m_x.TakesInputAt(second, m_x.RootPosition(second) + kCorner));
+    QVERIFY(m_x.TakesInputAt(second, m_x.RootPosition(second) + kRing));
+}
+
+void TestPresentation::grownFaceIsShownWhole() {
+    SetCompositor(false);
+    ClockWindow clock;
+    clock.setGeometry(650, 150, kSide, kSide);
+    QVERIFY(!clock.presenter.Push(Frame(kSide, false), true));
+    clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock));
+
+    // A settings change that enlarges the clock: the caller need not say the
+    // outline changed, the new size says it.
+    const int side = 320;
+    clock.resize(side, side);
+    const QImage big = Frame(side, false);
+    QVERIFY(clock.presenter.Push(big, false));
+    QCOMPARE(m_x.BoundingExtents(clock.Native()), QRect(21, 21, side - 42, side - 42));
+    const QPoint origin = m_x.RootPosition(clock.Native());
+    const QPoint lowRing(side / 2, side - 30);
+    QTRY_COMPARE(m_x.RootPixel(origin + lowRing), Shown(big, lowRing));
+}
+
+QTEST_MAIN(TestPresentation)
+#include "test_presentation.moc"
