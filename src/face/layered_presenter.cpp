@@ -19,7 +19,7 @@ LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window
     WatchHandle();
     connect(&m_compositor, &CompositorWatch::ActiveChanged, this, [this](bool active) {
         qCDebug(lcPresent) << "compositing manager" << (active ? "started" : "gone");
-        m_boundingCurrent = false;
+        m_bounding = Bounding::Unknown;
         if (const WId id = NativeWindow()) {
             ApplyShapes(id);
         }
@@ -34,7 +34,9 @@ bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
     if (regionMayHaveChanged || surface.size() != m_region.ImageSize()) {
         if (m_region.Update(surface)) {
             m_inputCurrent = false;
-            m_boundingCurrent = false;
+            if (m_bounding == Bounding::Region) {
+                m_bounding = Bounding::Unknown;
+            }
         }
     }
     const WId id = NativeWindow();
@@ -101,20 +103,23 @@ bool LayeredPresenter::ApplyShapes(WId window) {
     if (window != m_shapedWindow) {
         m_shapedWindow = window;
         m_inputCurrent = false;
-        m_boundingCurrent = false;
+        m_bounding = Bounding::Unknown;
     }
     if (!m_inputCurrent) {
         m_inputCurrent = SetWindowInputShape(window, m_region.Rects());
     }
-    if (!m_boundingCurrent) {
-        m_boundingCurrent = m_compositor.IsActive()
-                                ? ClearWindowBoundingShape(window)
-                                : SetWindowBoundingShape(window, m_region.Rects());
+    const Bounding wanted = m_compositor.IsActive() ? Bounding::None : Bounding::Region;
+    if (m_bounding != wanted) {
+        const bool sent = wanted == Bounding::None
+                              ? ClearWindowBoundingShape(window)
+                              : SetWindowBoundingShape(window, m_region.Rects());
+        m_bounding = sent ? wanted : Bounding::Unknown;
     }
-    if (!m_inputCurrent || !m_boundingCurrent) {
+    const bool ok = m_inputCurrent && m_bounding == wanted;
+    if (!ok) {
         qCDebug(lcPresent) << "shapes refused for window" << window;
     }
-    return m_inputCurrent && m_boundingCurrent;
+    return ok;
 }
 
 void LayeredPresenter::KeepCopy(const QImage& surface) {

@@ -59,9 +59,10 @@ class LayeredPresenter : public QObject {
     CompositorWatch m_compositor;
     QImage m_shown;
     AlphaRegion m_region;
-    // What the native window m_shapedWindow has: once true, nothing is sent again
+    // What the native window m_shapedWindow has, so that nothing is sent again
     // until the region, the window or the compositor changes.
+    enum class Bounding { Unknown, None, Region };
     WId m_shapedWindow = 0;
     bool m_inputCurrent = false;
-    bool m_boundingCurrent = false;
+    Bounding m_bounding = Bounding::Unknown;
 };
