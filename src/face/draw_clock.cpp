@@ -1,0 +1,135 @@
+#include "face/draw_clock.h"
+
+#include <cmath>
+
+namespace {
+
+// The program's twelve o'clock.
+constexpr float kTwelveOClock = 270;
+constexpr float kFullCircle = 360;
+
+FaceRect Integral(const FaceRectF& box) {
+    return {static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(box.top)),
+            static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
+}
+
+void Ring(FaceGraphics& graphics, const FacePen* pen, const FaceRectF& box, float sweep) {
+    if (pen != nullptr) {
+        graphics.DrawArc(*pen, box, kTwelveOClock, sweep);
+    }
+}
+
+void DrawScale(FaceGraphics& graphics, const FaceGeometry& geometry, const FacePen& pen) {
+    for (const FaceRectF* circle : {&geometry.ScaleCircleA, &geometry.ScaleCircleB,
+                                    &geometry.ScaleCircleC, &geometry.ScaleCircleD}) {
+        graphics.DrawArc(pen, Integral(*circle), 0, kFullCircle);
+    }
+    graphics.DrawLines(pen, geometry.MinuteTicks);
+    graphics.DrawLines(pen, std::span<const FaceSegment>(geometry.HourTicks)
+                                .first(static_cast<std::size_t>(geometry.HourTickCount)));
+}
+
+void DrawFocusRing(FaceGraphics& graphics, const FaceGeometry& geometry, const FacePen& pen) {
+    graphics.DrawArc(pen, geometry.FocusRing, 0, kFullCircle);
+}
+
+// A picture covers the whole surface, pixel for pixel.
+bool DrawPicture(FaceGraphics& graphics, const FaceGeometry& geometry, const FacePictures* pictures,
+                 std::unique_ptr<FaceImage> FacePictures::*which) {
+    if (pictures == nullptr || (pictures->*which) == nullptr) {
+        return false;
+    }
+    const FaceImage& picture = *(pictures->*which);
+    const float side = static_cast<float>(FaceSide(geometry));
+    graphics.DrawImage(picture, {0, 0, side, side}, {0, 0, picture.Width(), picture.Height()});
+    return true;
+}
+
+}  // namespace
+
+void CreateFacePictures(FaceGraphics& surface, const FaceGeometry& geometry,
+                        const DrawingTools& tools, FacePictures& pictures) {
+    if (tools.ScalePen != nullptr) {
+        pictures.Scale = surface.RecordPicture(
+            [&](FaceGraphics& layer) { DrawScale(layer, geometry, *tools.ScalePen); });
+    }
+    if (tools.FocusPen != nullptr) {
+        pictures.FocusRing = surface.RecordPicture(
+            [&](FaceGraphics& layer) { DrawFocusRing(layer, geometry, *tools.FocusPen); });
+    }
+}
+
+void DeleteFacePictures(FacePictures& pictures) {
+    pictures.Scale.reset();
+    pictures.FocusRing.reset();
+}
+
+bool DrawText(FaceGraphics& graphics, const FaceTextTools& text, const QString& strText,
+              const FaceRectF& box, const FaceBrush* brush, std::uint8_t bytFontSize,
+              int bytFontStyle) {
+    if (text.FontFamily == nullptr || brush == nullptr) {
+        return false;
+    }
+    QString trimmed = strText;
+    ApplyDrawTextRules(trimmed, bytFontSize);
+    const std::unique_ptr<FaceFont> font =
+        graphics.CreateFont(*text.FontFamily, static_cast<float>(bytFontSize), bytFontStyle);
+    if (font == nullptr) {
+        return false;
+    }
+    return graphics.DrawString(trimmed, *font, box, text.StringFormat, *brush);
+}
+
+void DrawCloseButton(FaceGraphics& graphics, const FaceGeometry& geometry,
+                     const ButtonSprite& sprite, int column) {
+    if (column < 0 || sprite.Image == nullptr) {
+        return;
+    }
+    const FaceRectF destination{static_cast<float>(FaceSide(geometry) - kButtonColumnWidth),
+                                static_cast<float>(kFaceMargin),
+                                static_cast<float>(kButtonColumnWidth),
+                                static_cast<float>(kButtonStripHeight)};
+    graphics.DrawImage(*sprite.Image, destination,
+                       {column, 0, kButtonColumnWidth, kButtonStripHeight});
+}
+
+void DrawFaceFrame(FaceGraphics& graphics, const FaceGeometry& geometry, const FrameModel& frame,
+                   const FaceResources& resources) {
+    const DrawingTools& tools = resources.Tools;
+
+    graphics.Clear(0);
+    graphics.SetCompositingSourceOver();
+
+    if (tools.BackgroundBrush != nullptr) {
+        graphics.FillEllipse(*tools.BackgroundBrush, geometry.BackgroundDisc);
+    }
+
+    Ring(graphics, tools.SecondPen.get(), geometry.SecondRing, frame.SecondSweep);
+    Ring(graphics, tools.MinutePen.get(), geometry.MinuteRing, frame.MinuteSweep);
+    const FacePen* hourPen =
+        frame.HourPen == HourPenChoice::PM ? tools.PMHourPen.get() : tools.AMHourPen.get();
+    Ring(graphics, hourPen, geometry.HourRing, frame.HourSweep);
+
+    const FaceRectF& inner = geometry.InnerBox;
+    const float r = inner.width / 2;
+    DrawText(graphics, resources.Text, frame.NameText, {inner.left, inner.top, inner.width, r},
+             tools.DateBrush.get(), frame.SmallFontSize, FaceFontRegular);
+    DrawText(graphics, resources.Text, frame.TimeText, inner, tools.TimeBrush.get(),
+             frame.TimeFontSize, FaceFontRegular);
+    DrawText(graphics, resources.Text, frame.DateText, {inner.left, inner.top + r, inner.width, r},
+             tools.DateBrush.get(), frame.SmallFontSize, FaceFontRegular);
+
+    if (frame.ScaleShown &&
+        !DrawPicture(graphics, geometry, resources.Pictures, &FacePictures::Scale) &&
+        tools.ScalePen != nullptr) {
+        DrawScale(graphics, geometry, *tools.ScalePen);
+    }
+
+    if (frame.FocusRingShown &&
+        !DrawPicture(graphics, geometry, resources.Pictures, &FacePictures::FocusRing) &&
+        tools.FocusPen != nullptr) {
+        DrawFocusRing(graphics, geometry, *tools.FocusPen);
+    }
+
+    DrawCloseButton(graphics, geometry, resources.Sprite, frame.ButtonColumn);
+}

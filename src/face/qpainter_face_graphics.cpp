@@ -1,0 +1,300 @@
+#include "face/qpainter_face_graphics.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QLoggingCategory>
+#include <QPen>
+#include <QTextOption>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcFace, "quorv.face", QtWarningMsg)
+
+namespace {
+
+class QtPen final : public FacePen {
+  public:
+    explicit QtPen(QPen pen) : pen(std::move(pen)) {}
+    QPen pen;
+};
+
+class QtBrush final : public FaceBrush {
+  public:
+    explicit QtBrush(const QColor& color) : brush(color), textPen(brush, 0) {}
+    QBrush brush;
+    QPen textPen;  // QPainter fills glyphs with the pen
+};
+
+class QtFontFamily final : public FaceFontFamily {
+  public:
+    explicit QtFontFamily(QStringList families) : families(std::move(families)) {}
+    QStringList families;
+};
+
+class QtFont final : public FaceFont {
+  public:
+    explicit QtFont(QFont font) : font(std::move(font)) {}
+    QFont font;
+};
+
+class QtImage final : public FaceImage {
+  public:
+    explicit QtImage(QImage image) : image(std::move(image)) {}
+    int Width() const override { return image.width(); }
+    int Height() const override { return image.height(); }
+    QImage image;
+};
+
+// Resources from another implementation cannot be drawn here.
+template <typename Qt, typename Face>
+const Qt* As(const Face& resource) {
+    return dynamic_cast<const Qt*>(&resource);
+}
+
+// Our angles turn clockwise on the screen, Qt's counter-clockwise, in 1/16 degree.
+int QtAngle(float degrees) {
+    return static_cast<int>(std::lround(-degrees * 16.0f));
+}
+
+Qt::Alignment QtAlign(FaceTextAlign align, bool horizontal) {
+    switch (align) {
+        case FaceTextAlign::Centre:
+            return horizontal ? Qt::AlignHCenter : Qt::AlignVCenter;
+        case FaceTextAlign::Far:
+            return horizontal ? Qt::AlignRight : Qt::AlignBottom;
+        case FaceTextAlign::Near:
+            break;
+    }
+    return horizontal ? Qt::AlignLeft : Qt::AlignTop;
+}
+
+QRectF ToQt(const FaceRectF& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+QRectF ToQt(const FaceRect& r) {
+    return {static_cast<qreal>(r.left), static_cast<qreal>(r.top), static_cast<qreal>(r.width),
+            static_cast<qreal>(r.height)};
+}
+
+}  // namespace
+
+QPainterFaceGraphics::QPainterFaceGraphics(QSize logicalSize, qreal devicePixelRatio) {
+    if (logicalSize.isEmpty() || devicePixelRatio <= 0) {
+        return;
+    }
+    const QSize pixels(static_cast<int>(std::lround(logicalSize.width() * devicePixelRatio)),
+                       static_cast<int>(std::lround(logicalSize.height() * devicePixelRatio)));
+    image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image_.isNull()) {
+        qCDebug(lcFace) << "no surface of" << pixels;
+        return;
+    }
+    image_.setDevicePixelRatio(devicePixelRatio);
+    image_.fill(Qt::transparent);
+    BeginPainting();
+}
+
+QPainterFaceGraphics::~QPainterFaceGraphics() {
+    if (painter_.isActive()) {
+        painter_.end();
+    }
+}
+
+bool QPainterFaceGraphics::BeginPainting() {
+    if (!painter_.begin(&image_)) {
+        return false;
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.setCompositionMode(mode_);
+    return true;
+}
+
+QStringList QPainterFaceGraphics::FamiliesFor(const QString& name) {
+    QStringList families{name};
+    // Metric-compatible stand-ins where the family itself is not installed, then
+    // CJK families for Chinese names and weekdays.
+    if (name.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0) {
+        families << QStringLiteral("Liberation Sans");
+    }
+    families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC")
+             << QStringLiteral("Droid Sans Fallback") << QStringLiteral("AR PL UMing CN");
+    return families;
+}
+
+std::unique_ptr<FacePen> QPainterFaceGraphics::CreatePen(FaceArgb color, float width) {
+    if (!(width >= 0)) {
+        return nullptr;
+    }
+    QPen pen(QBrush(QColor::fromRgba(color)), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    return std::make_unique<QtPen>(std::move(pen));
+}
+
+std::unique_ptr<FaceBrush> QPainterFaceGraphics::CreateSolidFill(FaceArgb color) {
+    return std::make_unique<QtBrush>(QColor::fromRgba(color));
+}
+
+std::unique_ptr<FaceFontFamily> QPainterFaceGraphics::CreateFontFamily(const QString& name) {
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    return std::make_unique<QtFontFamily>(FamiliesFor(name));
+}
+
+std::unique_ptr<FaceFont> QPainterFaceGraphics::CreateFont(const FaceFontFamily& family,
+                                                           float emSize, int style) {
+    const QtFontFamily* f = As<QtFontFamily>(family);
+    const int pixels = static_cast<int>(std::lround(emSize));
+    if (f == nullptr || pixels <= 0) {
+        return nullptr;
+    }
+    QFont font;
+    font.setFamilies(f->families);
+    font.setPixelSize(pixels);
+    font.setBold((style & FaceFontBold) != 0);
+    font.setItalic((style & FaceFontItalic) != 0);
+    font.setUnderline((style & FaceFontUnderline) != 0);
+    font.setStrikeOut((style & FaceFontStrikeout) != 0);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return std::make_unique<QtFont>(std::move(font));
+}
+
+std::unique_ptr<FaceImage> QPainterFaceGraphics::DecodeImage(const QByteArray& bytes) {
+    QImage decoded = QImage::fromData(bytes);
+    if (decoded.isNull()) {
+        qCDebug(lcFace) << "image of" << bytes.size() << "bytes cannot be decoded";
+        return nullptr;
+    }
+    // Premultiplied like the surface, so drawing it is a plain blend; the copy
+    // owns its pixels and does not refer to the encoded bytes.
+    return std::make_unique<QtImage>(decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+std::unique_ptr<FaceImage> QPainterFaceGraphics::RecordPicture(
+    const std::function<void(FaceGraphics&)>& draw) {
+    if (image_.isNull()) {
+        return nullptr;
+    }
+    QPainterFaceGraphics layer(image_.deviceIndependentSize().toSize(), image_.devicePixelRatio());
+    if (!layer.IsValid()) {
+        return nullptr;
+    }
+    draw(layer);
+    layer.painter_.end();
+    return std::make_unique<QtImage>(layer.image_);
+}
+
+bool QPainterFaceGraphics::Clear(FaceArgb color) {
+    if (!painter_.isActive()) {
+        return false;
+    }
+    if (!image_.isDetached()) {
+        // Someone still holds the last frame: restart on a buffer of our own so
+        // that their copy keeps showing what it showed.
+        painter_.end();
+        if (!BeginPainting()) {
+            return false;
+        }
+    }
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.fillRect(QRectF(QPointF(0, 0), image_.deviceIndependentSize()),
+                      QColor::fromRgba(color));
+    painter_.setCompositionMode(mode_);
+    return true;
+}
+
+bool QPainterFaceGraphics::SetCompositingSourceOver() {
+    if (!painter_.isActive()) {
+        return false;
+    }
+    mode_ = QPainter::CompositionMode_SourceOver;
+    painter_.setCompositionMode(mode_);
+    return true;
+}
+
+bool QPainterFaceGraphics::FillEllipse(const FaceBrush& brush, const FaceRectF& box) {
+    const QtBrush* b = As<QtBrush>(brush);
+    if (b == nullptr || !painter_.isActive()) {
+        return false;
+    }
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(b->brush);
+    painter_.drawEllipse(ToQt(box));
+    return true;
+}
+
+bool QPainterFaceGraphics::StrokeArc(const FacePen& pen, const QRectF& box, float startAngle,
+                                     float sweepAngle) {
+    const QtPen* p = As<QtPen>(pen);
+    if (p == nullptr || !painter_.isActive()) {
+        return false;
+    }
+    painter_.setPen(p->pen);
+    painter_.setBrush(Qt::NoBrush);
+    if (std::fabs(sweepAngle) >= 360.0f) {
+        // A closed stroke: the two flat ends of an arc would leave a seam.
+        painter_.drawEllipse(box);
+    } else {
+        painter_.drawArc(box, QtAngle(startAngle), QtAngle(sweepAngle));
+    }
+    return true;
+}
+
+bool QPainterFaceGraphics::DrawArc(const FacePen& pen, const FaceRectF& box, float startAngle,
+                                   float sweepAngle) {
+    return StrokeArc(pen, ToQt(box), startAngle, sweepAngle);
+}
+
+bool QPainterFaceGraphics::DrawArc(const FacePen& pen, const FaceRect& box, float startAngle,
+                                   float sweepAngle) {
+    return StrokeArc(pen, ToQt(box), startAngle, sweepAngle);
+}
+
+bool QPainterFaceGraphics::DrawLines(const FacePen& pen, std::span<const FaceSegment> lines) {
+    const QtPen* p = As<QtPen>(pen);
+    if (p == nullptr || !painter_.isActive()) {
+        return false;
+    }
+    painter_.setPen(p->pen);
+    // In chunks on the stack: nothing allocated per frame.
+    std::array<QLineF, 32> chunk;
+    while (!lines.empty()) {
+        const std::size_t n = std::min(lines.size(), chunk.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            chunk[i] = QLineF(lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2);
+        }
+        painter_.drawLines(chunk.data(), static_cast<int>(n));
+        lines = lines.subspan(n);
+    }
+    return true;
+}
+
+bool QPainterFaceGraphics::DrawString(const QString& text, const FaceFont& font,
+                                      const FaceRectF& box, const FaceStringFormat& format,
+                                      const FaceBrush& brush) {
+    const QtFont* f = As<QtFont>(font);
+    const QtBrush* b = As<QtBrush>(brush);
+    if (f == nullptr || b == nullptr || !painter_.isActive()) {
+        return false;
+    }
+    const QRectF rect = ToQt(box);
+    QTextOption option(QtAlign(format.align, true) | QtAlign(format.lineAlign, false));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter_.setFont(f->font);
+    painter_.setPen(b->textPen);
+    // Qt clips a text that does not fit to its box by itself.
+    painter_.drawText(rect, text, option);
+    return true;
+}
+
+bool QPainterFaceGraphics::DrawImage(const FaceImage& image, const FaceRectF& destination,
+                                     const FaceRect& source) {
+    const QtImage* i = As<QtImage>(image);
+    if (i == nullptr || !painter_.isActive()) {
+        return false;
+    }
+    painter_.drawImage(ToQt(destination), i->image, ToQt(source));
+    return true;
+}

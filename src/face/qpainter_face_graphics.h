@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+
+#include "face/face_graphics.h"
+
+// The face's graphics on a premultiplied 32-bit ARGB image with QPainter: the
+// face surface. `logicalSize` is in the face's pixels; the image holds
+// `devicePixelRatio` times as many, so the face stays sharp on scaled screens.
+//
+// The painter stays active for the surface's life, like a graphics object on a
+// bitmap. Image() may be read (and copied) between frames; a copy still held
+// when the next frame clears the surface is left as it was.
+class QPainterFaceGraphics : public FaceGraphics {
+  public:
+    explicit QPainterFaceGraphics(QSize logicalSize, qreal devicePixelRatio = 1.0);
+    ~QPainterFaceGraphics() override;
+
+    QPainterFaceGraphics(const QPainterFaceGraphics&) = delete;
+    QPainterFaceGraphics& operator=(const QPainterFaceGraphics&) = delete;
+
+    const QImage& Image() const { return image_; }
+    bool IsValid() const { return painter_.isActive(); }
+
+    std::unique_ptr<FacePen> CreatePen(FaceArgb color, float width) override;
+    std::unique_ptr<FaceBrush> CreateSolidFill(FaceArgb color) override;
+    std::unique_ptr<FaceFontFamily> CreateFontFamily(const QString& name) override;
+    std::unique_ptr<FaceFont> CreateFont(const FaceFontFamily& family, float emSize,
+                                         int style) override;
+    std::unique_ptr<FaceImage> DecodeImage(const QByteArray& bytes) override;
+    std::unique_ptr<FaceImage> RecordPicture(
+        const std::function<void(FaceGraphics&)>& draw) override;
+
+    bool Clear(FaceArgb color) override;
+    bool SetCompositingSourceOver() override;
+    bool FillEllipse(const FaceBrush& brush, const FaceRectF& box) override;
+    bool DrawArc(const FacePen& pen, const FaceRectF& box, float startAngle,
+                 float sweepAngle) override;
+    bool DrawArc(const FacePen& pen, const FaceRect& box, float startAngle,
+                 float sweepAngle) override;
+    bool DrawLines(const FacePen& pen, std::span<const FaceSegment> lines) override;
+    bool DrawString(const QString& text, const FaceFont& font, const FaceRectF& box,
+                    const FaceStringFormat& format, const FaceBrush& brush) override;
+    bool DrawImage(const FaceImage& image, const FaceRectF& destination,
+                   const FaceRect& source) override;
+
+    // The families tried, in order, for a family name the face asks for.
+    static QStringList FamiliesFor(const QString& name);
+
+  private:
+    bool BeginPainting();
+    bool StrokeArc(const FacePen& pen, const QRectF& box, float startAngle, float sweepAngle);
+
+    QImage image_;
+    QPainter painter_;
+    QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
+};
