@@ -9,6 +9,7 @@
 #include "platform/termination_signals.h"
 #include "settings/clock_settings.h"
 #include "settings/registry.h"
+#include "timezones/time_zone_table.h"
 
 class FrmClock;
 
@@ -35,6 +36,7 @@ class ClockApp {
 
     ::ClockSettings ClockSettings;
     std::int32_t TimeZoneIndex = 0;
+    ::TimeZoneTable TimeZoneTable{};
     std::int32_t LocalBiasMinutes = 0;
     std::int32_t LocalZoneState = 0;
 

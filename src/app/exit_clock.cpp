@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/clock_app.h"
+#include "settings/clock_settings.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -13,7 +14,9 @@ void DisposeImages(ClockApp&) {}
 void UpdateAutorun(ClockApp&) {}
 void DeleteDrawingTools(ClockApp&) {}
 
-void SaveClockSettings(ClockApp&) {}
+void SaveClockSettings(ClockApp& app) {
+    SaveSettings(app.Registry, app.ClockName, app.ClockSettings, app.TimeZoneIndex);
+}
 
 // The notice, the menu window, the about box and the settings dialog close
 // before the clock window, once they exist.

@@ -18,9 +18,12 @@
 #include "app/trim_at_null.h"
 #include "app/windows_version.h"
 #include "platform/file_paths.h"
+#include "platform/local_time.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "platform/x11/x11_display.h"
+#include "settings/clock_settings.h"
+#include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -55,8 +58,10 @@ class QtArguments {
     int argc_ = 0;
 };
 
-// 1. The machine's zone bias; the zone service joins with the zone table.
-void GetLocalBias(ClockApp&) {}
+// 1. The machine's zone bias.
+void GetLocalBias(ClockApp& app) {
+    app.LocalBiasMinutes = ::GetLocalBias(*app.Services.Time, app.LocalZoneState);
+}
 
 // 2. The user-interface toolkit. The application name is the window class, and
 // must be set before the first window exists.
@@ -150,9 +155,17 @@ void WriteAlarmSound(ClockApp& app) {
 
 // 13. This clock's alarms, with the alarm file.
 void LoadAlarms(ClockApp&) {}
-// 14, 15.
-void InitTimeZoneTable(ClockApp&) {}
-void LoadSettings(ClockApp&) {}
+// 14.
+void InitTimeZoneTable(ClockApp& app) {
+    ::InitTimeZoneTable(app.TimeZoneTable);
+}
+
+// 15.
+void LoadSettings(ClockApp& app) {
+    ::LoadSettings(app.Registry, app.ClockName, app.TimeZoneTable,
+                   LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState}, app.ClockSettings,
+                   app.TimeZoneIndex);
+}
 // 16. Screen metrics and face geometry, with the face.
 void InitScreenMetrics(ClockApp&) {}
 // 18. The monitor list, with the window's placement.

@@ -11,5 +11,6 @@ PlatformServices CreatePlatformServices() {
     services.Windows = std::make_unique<X11ClockWindows>();
     services.Shell = std::make_unique<XdgShellOpener>();
     services.Power = std::make_unique<LogindPrivilege>();
+    services.Time = std::make_unique<SystemLocalTime>();
     return services;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/clock_windows.h"
+#include "platform/local_time.h"
 #include "platform/power_privilege.h"
 #include "platform/shell_open.h"
 #include "settings/raw_store.h"
@@ -13,8 +14,9 @@ struct PlatformServices {
     std::unique_ptr<ClockWindows> Windows;  // other clocks' windows
     std::unique_ptr<ShellOpener> Shell;     // "open" of files and addresses
     std::unique_ptr<PowerPrivilege> Power;  // the shutdown privilege
+    std::unique_ptr<LocalTimeSource> Time;  // the machine's clock and zone
 };
 
 // The services of the user's session: the registry file, the X display of
-// $DISPLAY, xdg-open, logind on the system bus.
+// $DISPLAY, xdg-open, logind on the system bus, the system's time zone.
 PlatformServices CreatePlatformServices();

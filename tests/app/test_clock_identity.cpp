@@ -1,0 +1,95 @@
+#include <QTest>
+
+#include "app/clock_identity.h"
+#include "app/trim_at_null.h"
+#include "app/windows_version.h"
+
+// The clock's name from the command line, the texts made from it, and the
+// version check's message.
+class TestClockIdentity : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void trimAtNull_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("plain") << "Beijing"
+                               << "Beijing";
+        QTest::newRow("blanks both ends") << "  Beijing "
+                                          << "Beijing";
+        QTest::newRow("inner blanks stay") << " New  York "
+                                           << "New  York";
+        QTest::newRow("cut at the first NUL") << QString::fromUtf16(u"Tokyo\0junk", 10) << "Tokyo";
+        QTest::newRow("blanks before the NUL") << QString::fromUtf16(u"Tokyo  \0", 8) << "Tokyo";
+        QTest::newRow("NUL first") << QString::fromUtf16(u"\0Tokyo", 6) << "";
+        QTest::newRow("tabs and newlines stay") << "\tTokyo\n "
+                                                << "\tTokyo\n";
+        QTest::newRow("no-break space stays")
+            << QString::fromUtf16(u"\u00A0Tokyo") << QString::fromUtf16(u"\u00A0Tokyo");
+        QTest::newRow("only blanks") << "    "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void trimAtNull() {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(TrimAtNull(text), trimmed);
+    }
+
+    // The name is the whole argument text: joined by single blanks, then trimmed;
+    // nothing is unquoted and Qt's own options are names like any other.
+    void clockNameFromArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("none") << QStringList{} << "Quorv Clock {}";
+        QTest::newRow("one") << QStringList{"Beijing"} << "Quorv Clock {Beijing}";
+        QTest::newRow("blanks around") << QStringList{"  Beijing "} << "Quorv Clock {Beijing}";
+        QTest::newRow("several, blanks kept inside")
+            << QStringList{" New", " York "} << "Quorv Clock {New  York}";
+        QTest::newRow("quotes stay") << QStringList{"\"Beijing\""} << "Quorv Clock {\"Beijing\"}";
+        QTest::newRow("Qt option") << QStringList{"-name", "X"} << "Quorv Clock {-name X}";
+        QTest::newRow("braces") << QStringList{"{a}"} << "Quorv Clock {{a}}";
+        QTest::newRow("Chinese") << QStringList{"北京"} << "Quorv Clock {北京}";
+    }
+    void clockNameFromArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, caption);
+        QCOMPARE(ClockCaption(TrimAtNull(ArgumentText(arguments))), caption);
+    }
+
+    void versionRefusal_data() {
+        QTest::addColumn<quint32>("platform");
+        QTest::addColumn<quint32>("minor");
+        QTest::addColumn<QString>("servicePack");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        const QString sorry = "Sorry! Quorv Clock can't support ";
+        QTest::newRow("95") << 1u << 0u << QString::fromUtf16(u" B\0\0\0", 5)
+                            << sorry + "Microsoft Windows 95 B (Build 950)";
+        QTest::newRow("98") << 1u << 10u << " A " << sorry + "Microsoft Windows 98 A (Build 950)";
+        QTest::newRow("Me") << 1u << 90u << ""
+                            << sorry + "Microsoft Windows Mellinnium  (Build 950)";
+        QTest::newRow("other minor: the text alone") << 1u << 20u << "C" << sorry;
+        QTest::newRow("NT family") << 2u << 0u << "Service Pack 6"
+                                   << "";
+        QTest::newRow("Win32s") << 0u << 10u << ""
+                                << "";
+    }
+    void versionRefusal() {
+        QFETCH(quint32, platform);
+        QFETCH(quint32, minor);
+        QFETCH(QString, servicePack);
+        QFETCH(QString, message);
+        OsVersionInfo version;
+        version.PlatformId = platform;
+        version.MajorVersion = 4;
+        version.MinorVersion = minor;
+        version.BuildNumber = 950;
+        version.CSDVersion = servicePack;
+        const std::optional<QString> refusal = VersionRefusalText(version);
+        QCOMPARE(refusal.value_or(QString()), message);
+        QCOMPARE(refusal.has_value(), !message.isEmpty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestClockIdentity)
+#include "test_clock_identity.moc"

@@ -1,0 +1,133 @@
+#pragma once
+
+// A second X client for tests: windows of "another program", and what the
+// window manager and other clients see of any window.
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <QList>
+#include <cstdlib>
+#include <cstring>
+
+namespace x11_test {
+
+// The connection of "another program". One for the whole test: a connection made
+// anew may be given the window ids of one just closed, and a window manager that
+// has not yet seen the old window go then ignores the new one.
+inline xcb_connection_t* OtherProgram() {
+    static xcb_connection_t* const connection = xcb_connect(nullptr, nullptr);
+    return connection;
+}
+
+// A window of another program.
+class ForeignWindow {
+  public:
+    ForeignWindow() : c_(OtherProgram()) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        root_ = screen->root;
+        id_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, root_, 10, 10, 60, 60, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    }
+    ~ForeignWindow() { Destroy(); }
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+    xcb_atom_t Atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply->atom;
+        std::free(reply);
+        return atom;
+    }
+    void SetProperty(const char* name, const char* type, const QByteArray& value) {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, Atom(name), Atom(type), 8,
+                            std::uint32_t(value.size()), value.constData());
+    }
+    // WM_CLASS "instance\0class\0".
+    void SetClass(const QByteArray& instance, const QByteArray& windowClass) {
+        SetProperty("WM_CLASS", "STRING", instance + '\0' + windowClass + '\0');
+    }
+    void AcceptDelete() {
+        const xcb_atom_t del = Atom("WM_DELETE_WINDOW");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32,
+                            1, &del);
+    }
+    void Map() {
+        xcb_map_window(c_, id_);
+        xcb_flush(c_);
+    }
+    // Every request so far has reached the server.
+    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    void Destroy() {
+        xcb_destroy_window(c_, id_);
+        xcb_flush(c_);
+    }
+    // Like a program with a close box: destroys the window when asked to close.
+    void CloseWhenAsked() {
+        const xcb_atom_t del = Atom("WM_DELETE_WINDOW");
+        while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
+            const bool asked =
+                (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
+                reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[0] == del;
+            std::free(event);
+            if (asked) {
+                Destroy();
+                return;
+            }
+        }
+    }
+    xcb_window_t Id() const { return id_; }
+
+    // The window manager lists the window among its clients.
+    bool Managed() {
+        auto* reply = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, Atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096),
+            nullptr);
+        bool found = false;
+        if (reply != nullptr) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+                found = found || ids[i] == id_;
+            }
+        }
+        std::free(reply);
+        return found;
+    }
+    // A property of any window, as its bytes.
+    QByteArray Property(xcb_window_t window, const char* name) {
+        auto* reply = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+            nullptr);
+        QByteArray value;
+        if (reply != nullptr) {
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        }
+        std::free(reply);
+        return value;
+    }
+    QList<std::uint32_t> Items(xcb_window_t window, const char* name) {
+        const QByteArray bytes = Property(window, name);
+        const auto* items = reinterpret_cast<const std::uint32_t*>(bytes.constData());
+        return QList<std::uint32_t>(items, items + bytes.size() / 4);
+    }
+    xcb_window_t ActiveWindow() {
+        auto* reply = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        xcb_window_t active = XCB_WINDOW_NONE;
+        if (reply != nullptr && xcb_get_property_value_length(reply) == 4) {
+            active = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        }
+        std::free(reply);
+        return active;
+    }
+
+  private:
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    xcb_window_t id_ = 0;
+};
+
+}  // namespace x11_test
