@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcFace, "quorv.face", QtWarningMsg)
 
@@ -38,13 +39,53 @@ class QtFont final : public FaceFont {
     QFont font;
 };
 
+// A run of pixels in one row that are not fully transparent.
+struct PixelRun {
+    int y;
+    int x;
+    int length;
+};
+
 class QtImage final : public FaceImage {
   public:
     explicit QtImage(QImage image) : image(std::move(image)) {}
     int Width() const override { return image.width(); }
     int Height() const override { return image.height(); }
     QImage image;
+    // For a picture of the surface: where it has pixels at all.
+    std::vector<PixelRun> runs;
 };
+
+std::vector<PixelRun> RunsOf(const QImage& image) {
+    std::vector<PixelRun> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            while (x < image.width() && line[x] == 0) {
+                ++x;
+            }
+            const int start = x;
+            while (x < image.width() && line[x] != 0) {
+                ++x;
+            }
+            if (x > start) {
+                runs.push_back({y, start, x - start});
+            }
+        }
+    }
+    return runs;
+}
+
+// Premultiplied source-over, rounded as Qt rounds it.
+QRgb Over(QRgb source, QRgb destination) {
+    const uint inverse = 255 - qAlpha(source);
+    uint rb = (destination & 0xFF00FF) * inverse;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    uint ag = ((destination >> 8) & 0xFF00FF) * inverse;
+    ag = (ag + ((ag >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return source + (rb | ag);
+}
 
 // Resources from another implementation cannot be drawn here.
 template <typename Qt, typename Face>
@@ -172,6 +213,16 @@ std::unique_ptr<FaceImage> QPainterFaceGraphics::DecodeImage(const QByteArray& b
     return std::make_unique<QtImage>(decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+bool QPainterFaceGraphics::OwnPixels() {
+    if (image_.isDetached()) {
+        return true;
+    }
+    // Someone still holds the last frame: go on in a buffer of our own, so that
+    // their copy keeps what it showed and the painter and we write the same pixels.
+    painter_.end();
+    return BeginPainting();
+}
+
 std::unique_ptr<FaceImage> QPainterFaceGraphics::RecordPicture(
     const std::function<void(FaceGraphics&)>& draw) {
     if (image_.isNull()) {
@@ -183,20 +234,17 @@ std::unique_ptr<FaceImage> QPainterFaceGraphics::RecordPicture(
     }
     draw(layer);
     layer.painter_.end();
-    return std::make_unique<QtImage>(layer.image_);
+    auto picture = std::make_unique<QtImage>(layer.image_);
+    picture->runs = RunsOf(picture->image);
+    return picture;
 }
 
 bool QPainterFaceGraphics::Clear(FaceArgb color) {
     if (!painter_.isActive()) {
         return false;
     }
-    if (!image_.isDetached()) {
-        // Someone still holds the last frame: restart on a buffer of our own so
-        // that their copy keeps showing what it showed.
-        painter_.end();
-        if (!BeginPainting()) {
-            return false;
-        }
+    if (!OwnPixels()) {
+        return false;
     }
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.fillRect(QRectF(QPointF(0, 0), image_.deviceIndependentSize()),
@@ -294,6 +342,22 @@ bool QPainterFaceGraphics::DrawImage(const FaceImage& image, const FaceRectF& de
     const QtImage* i = As<QtImage>(image);
     if (i == nullptr || !painter_.isActive()) {
         return false;
+    }
+    const QRectF whole(QPointF(0, 0), image_.deviceIndependentSize());
+    if (!i->runs.empty() && i->image.size() == image_.size() && ToQt(destination) == whole &&
+        source == FaceRect{0, 0, image_.width(), image_.height()} &&
+        mode_ == QPainter::CompositionMode_SourceOver && OwnPixels()) {
+        // A picture of the surface: blend only where it has pixels. Qt would blend
+        // every pixel and hand the rows to its worker threads, several times the cost.
+        // The painter draws straight into the same pixels, so nothing is pending.
+        for (const PixelRun& run : i->runs) {
+            const auto* from = reinterpret_cast<const QRgb*>(i->image.constScanLine(run.y)) + run.x;
+            auto* to = reinterpret_cast<QRgb*>(image_.scanLine(run.y)) + run.x;
+            for (int k = 0; k < run.length; ++k) {
+                to[k] = Over(from[k], to[k]);
+            }
+        }
+        return true;
     }
     painter_.drawImage(ToQt(destination), i->image, ToQt(source));
     return true;

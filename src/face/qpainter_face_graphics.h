@@ -51,6 +51,7 @@ class QPainterFaceGraphics : public FaceGraphics {
 
   private:
     bool BeginPainting();
+    bool OwnPixels();
     bool StrokeArc(const FacePen& pen, const QRectF& box, float startAngle, float sweepAngle);
 
     QImage image_;
