@@ -15,21 +15,17 @@
 
 namespace {
 
+// The default look at the given sizes; the scale shown and the 12-hour format
+// make the most drawing.
 ClockSettings Settings(int radius, int width) {
     ClockSettings s;
+    ResetSettings(s, true);
+    ResetSettings(s, false);
     s.ClockRadius = radius;
     s.HourCircleWidth = width;
     s.MinuteCircleWidth = width;
     s.SecondCircleWidth = width;
-    s.AM24HourCircleColor = Argb(0xFFDB5C1C);
-    s.PMHourCircleColor = Argb(0xFFFFC90E);
-    s.MinuteCircleColor = Argb(0xFF2272CD);
-    s.SecondCircleColor = Argb(0xFF71A713);
-    s.TimeFontColor = Argb(0xFFFFFFFF);
-    s.DateFontColor = Argb(0xFF777777);
-    s.ClockScaleColor = Argb(0x77777777);
-    s.BackgroundColor = Argb(0xFF000000);
-    return s;  // scale shown, 12-hour format: the most drawing
+    return s;
 }
 
 void Frame(benchmark::State& state) {
