@@ -216,6 +216,9 @@ int Main(const CommandLine& commandLine) {
     LoadButtonSprite(app);
     TrimWorkingSet();
     QCoreApplication::processEvents();
+    if (app.ExitClockBegun) {
+        return 0;  // asked to end (a signal) while starting: ExitClock has run
+    }
     app.FrmClock->show();
     return QApplication::exec();
 }
