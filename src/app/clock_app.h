@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "face/button_sprite.h"
+#include "face/draw_clock.h"
+#include "face/drawing_tools.h"
+#include "face/face_geometry.h"
 #include "platform/instance_lock.h"
 #include "platform/platform_services.h"
 #include "platform/termination_signals.h"
@@ -39,6 +43,15 @@ class ClockApp {
     ::TimeZoneTable TimeZoneTable{};
     std::int32_t LocalBiasMinutes = 0;
     std::int32_t LocalZoneState = 0;
+
+    // Window places are in twips: 15 to a device-independent pixel, whatever the
+    // screen's scaling, so saved places do not move with it.
+    std::int32_t TwipsPerPixelX = 15;
+    std::int32_t TwipsPerPixelY = 15;
+    ::FaceGeometry FaceGeometry;
+    ::DrawingTools DrawingTools;
+    ::FacePictures FacePictures;
+    ::ButtonSprite ButtonSprite;
 
     // The alarm the notice window shows; -1 for none.
     std::int32_t TipAlarmIndex = -1;

@@ -3,20 +3,14 @@
 #include <QCoreApplication>
 
 #include "app/clock_app.h"
-#include "settings/clock_settings.h"
+#include "app/drawing_resources.h"
+#include "app/settings_steps.h"
 #include "window/frm_clock.h"
 
 namespace {
 
-// The face's images and drawing tools, and the autorun entry, join these steps
-// as the face and the catalogue come to own them.
-void DisposeImages(ClockApp&) {}
+// The autorun entry joins these steps with the catalogue.
 void UpdateAutorun(ClockApp&) {}
-void DeleteDrawingTools(ClockApp&) {}
-
-void SaveClockSettings(ClockApp& app) {
-    SaveSettings(app.Registry, app.ClockName, app.ClockSettings, app.TimeZoneIndex);
-}
 
 // The notice, the menu window, the about box and the settings dialog close
 // before the clock window, once they exist.

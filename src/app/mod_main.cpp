@@ -11,10 +11,12 @@
 #include "app/clock_app.h"
 #include "app/clock_file_name.h"
 #include "app/clock_identity.h"
+#include "app/drawing_resources.h"
 #include "app/exit_clock.h"
 #include "app/find_clock_window.h"
 #include "app/init_paths.h"
 #include "app/install_record.h"
+#include "app/settings_steps.h"
 #include "app/trim_at_null.h"
 #include "app/windows_version.h"
 #include "platform/file_paths.h"
@@ -160,27 +162,18 @@ void InitTimeZoneTable(ClockApp& app) {
     ::InitTimeZoneTable(app.TimeZoneTable);
 }
 
-// 15.
-void LoadSettings(ClockApp& app) {
-    ::LoadSettings(app.Registry, app.ClockName, app.TimeZoneTable,
-                   LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState}, app.ClockSettings,
-                   app.TimeZoneIndex);
-}
-// 16. Screen metrics and face geometry, with the face.
-void InitScreenMetrics(ClockApp&) {}
 // 18. The monitor list, with the window's placement.
 void EnumerateMonitors(ClockApp&) {}
 
 // 19.
 void CreateClockWindow(ClockApp& app) {
-    app.FrmClock = std::make_unique<FrmClock>(app.ClockName);
+    app.FrmClock = std::make_unique<FrmClock>(ClockFaceSources{
+        app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
+        *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry, app.DrawingTools,
+        app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX, app.TwipsPerPixelY});
     QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
                      [&app] { ExitClock(app, true); });
 }
-
-// 20, 21. With the face's drawing resources.
-void CreateDrawingTools(ClockApp&) {}
-void LoadButtonSprite(ClockApp&) {}
 
 }  // namespace
 
@@ -207,13 +200,13 @@ int Main(const CommandLine& commandLine) {
     WriteAlarmSound(app);
     LoadAlarms(app);
     InitTimeZoneTable(app);
-    LoadSettings(app);
-    InitScreenMetrics(app);
+    LoadClockSettings(app);  // 15.
+    InitScreenMetrics(app);  // 16.
     app.TipAlarmIndex = -1;
     EnumerateMonitors(app);
     CreateClockWindow(app);
-    CreateDrawingTools(app);
-    LoadButtonSprite(app);
+    CreateDrawingTools(app);  // 20.
+    LoadButtonSprite(app);    // 21.
     TrimWorkingSet();
     QCoreApplication::processEvents();
     if (app.ExitClockBegun) {

@@ -2,6 +2,7 @@
 
 #include "platform/linux/logind_privilege.h"
 #include "platform/linux/sqlite_store.h"
+#include "platform/linux/weekday_names_linux.h"
 #include "platform/linux/xdg_shell_open.h"
 #include "platform/x11/x11_clock_windows.h"
 
@@ -12,5 +13,6 @@ PlatformServices CreatePlatformServices() {
     services.Shell = std::make_unique<XdgShellOpener>();
     services.Power = std::make_unique<LogindPrivilege>();
     services.Time = std::make_unique<SystemLocalTime>();
+    services.Weekdays = std::make_unique<LinuxWeekdayNames>();
     return services;
 }

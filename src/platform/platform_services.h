@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "face/weekday_names.h"
 #include "platform/clock_windows.h"
 #include "platform/local_time.h"
 #include "platform/power_privilege.h"
@@ -10,13 +11,15 @@
 
 // The system services one clock process uses, picked for the platform it runs on.
 struct PlatformServices {
-    std::unique_ptr<RawStore> Store;        // HKEY_CURRENT_USER
-    std::unique_ptr<ClockWindows> Windows;  // other clocks' windows
-    std::unique_ptr<ShellOpener> Shell;     // "open" of files and addresses
-    std::unique_ptr<PowerPrivilege> Power;  // the shutdown privilege
-    std::unique_ptr<LocalTimeSource> Time;  // the machine's clock and zone
+    std::unique_ptr<RawStore> Store;         // HKEY_CURRENT_USER
+    std::unique_ptr<ClockWindows> Windows;   // other clocks' windows
+    std::unique_ptr<ShellOpener> Shell;      // "open" of files and addresses
+    std::unique_ptr<PowerPrivilege> Power;   // the shutdown privilege
+    std::unique_ptr<LocalTimeSource> Time;   // the machine's clock and zone
+    std::unique_ptr<WeekdayNames> Weekdays;  // weekday names of the user's locale
 };
 
 // The services of the user's session: the registry file, the X display of
-// $DISPLAY, xdg-open, logind on the system bus, the system's time zone.
+// $DISPLAY, xdg-open, logind on the system bus, the system's time zone, the
+// locale's weekday names.
 PlatformServices CreatePlatformServices();

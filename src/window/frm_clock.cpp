@@ -1,36 +1,204 @@
 #include "window/frm_clock.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include "app/clock_identity.h"
+#include "face/layered_presenter.h"
+#include "face/qpainter_face_graphics.h"
+#include "face/weekday_names.h"
+#include "platform/local_time.h"
 #include "platform/x11/x11_window_states.h"
+#include "timezones/zone_time.h"
+#include "window/hover_buttons.h"
 
 namespace {
 
-// The face's surface is released here once the window draws one.
-void DeleteGraphic(FrmClock&) {}
+// The zone time moves in whole seconds with the machine's clock (zones differ
+// by whole minutes), so a frame just after each second boundary shows every
+// change; the margin covers a timer that fires a little early.
+constexpr int kAfterSecondBoundaryMs = 3;
+constexpr int kHoverTrackingMs = 100;
+
+int MillisecondsToNextSecond() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    return static_cast<int>(1000 - now % 1000) + kAfterSecondBoundaryMs;
+}
+
+bool Transparent(std::int32_t argb) {
+    return (static_cast<std::uint32_t>(argb) >> 24) == 0;
+}
 
 }  // namespace
 
-FrmClock::FrmClock(const QString& clockName, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), sources_(sources) {
     // A Qt::Tool window does not end the application when closed unless told to.
     setAttribute(Qt::WA_QuitOnClose, true);
-    setWindowTitle(ClockCaption(clockName));
-    resize(246, 246);
+    setMouseTracking(true);
+    presenter_ = new LayeredPresenter(*this);
+
+    // Load: caption, place, no button under the cursor yet, stacking.
+    setWindowTitle(ClockCaption(sources_.ClockName));
+    move(sources_.Settings.Left / sources_.TwipsPerPixelX,
+         sources_.Settings.Top / sources_.TwipsPerPixelY);
+    hoverButton_ = kHoverAway;
+    ApplyStacking();
+
+    Timer1.setSingleShot(true);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &FrmClock::DrawClock);
+    Timer2.setInterval(kHoverTrackingMs);
+    connect(&Timer2, &QTimer::timeout, this, &FrmClock::TrackHover);
+
+    IniForm();
+    Timer1.start(0);
+    Timer2.start();
+}
+
+FrmClock::~FrmClock() = default;
+
+void FrmClock::IniForm() {
+    const int side = FaceSide(sources_.Geometry);
+    resize(side, side);
+    ApplyWorkAreaRule();
+    move(sources_.Settings.Left / sources_.TwipsPerPixelX,
+         sources_.Settings.Top / sources_.TwipsPerPixelY);
+    CreateGraphic();
+    // A new surface has shown nothing yet.
+    shownKey_.reset();
+    shownOutline_.reset();
+}
+
+void FrmClock::CreateGraphic() {
+    // The surface holds the screen's device pixels, so the face stays sharp on
+    // scaled screens; the face itself is laid out in device-independent pixels.
+    surface_ = std::make_unique<QPainterFaceGraphics>(size(), devicePixelRatioF());
+    CreateGraphicFont(*surface_, FaceFontName(), textTools_);
+}
+
+void FrmClock::DeleteGraphic() {
+    DeleteGraphicFont(textTools_);
+    surface_.reset();
+    shownKey_.reset();
+}
+
+void FrmClock::ApplyStacking() {
+    // Topmost or not, and the stacking moves, arrive with the window's placement rules.
+}
+
+void FrmClock::ApplyWorkAreaRule() {
+    // The work area of the clock's monitor arrives with the window's placement rules.
+}
+
+void FrmClock::RequestFrame() {
+    Timer1.start(0);
+}
+
+void FrmClock::ScheduleNextSecond() {
+    Timer1.start(MillisecondsToNextSecond());
+}
+
+void FrmClock::DrawClock() {
+    ScheduleNextSecond();
+    ClockSettings& settings = sources_.Settings;
+
+    // 1. Zone time, from the machine's zone as it is now.
+    sources_.LocalBiasMinutes = GetLocalBias(sources_.Time, sources_.LocalZoneState);
+    currentZoneTime_ = ComputeZoneTime(sources_.Time.LocalNow(), sources_.LocalBiasMinutes,
+                                       sources_.LocalZoneState, settings);
+    // 2.
+    windowIsActive_ = isActiveWindow();
+
+    FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
+                  windowIsActive_, hoverButton_},
+                 settings};
+    if (surface_ == nullptr || !surface_->IsValid() || key == shownKey_) {
+        return;
+    }
+    // 3.-8. Texts, sizes and sweeps.
+    frame_ = ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_);
+
+    // 9.-15. Clear, disc, rings, texts, scale, focus ring, buttons.
+    surface_->Clear(0);
+    DrawFaceFrame(*surface_, sources_.Geometry, frame_,
+                  {sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures});
+
+    // 16. Present. The outline is scanned again only when something that shapes it
+    // changed; on a transparent disc the rings and texts shape it at every frame.
+    const OutlineKey outline{FaceSide(sources_.Geometry), frame_.ButtonColumn >= 0,
+                             frame_.FocusRingShown, frame_.ScaleShown};
+    const bool outlineMayDiffer = outline != shownOutline_ || Transparent(settings.BackgroundColor);
+    if (presenter_->Push(surface_->Image(), outlineMayDiffer)) {
+        shownKey_ = std::move(key);
+        shownOutline_ = outline;
+        ++framesPresented_;
+    }
+}
+
+void FrmClock::SetHoverButton(std::int32_t button) {
+    if (button != hoverButton_) {
+        hoverButton_ = button;
+        RequestFrame();
+    }
+}
+
+void FrmClock::mouseMoveEvent(QMouseEvent* event) {
+    if (!Timer2.isActive()) {
+        Timer2.start();
+    }
+    const QPoint at = event->position().toPoint();
+    SetHoverButton(HoverButtonAt(at.x(), at.y(), sources_.Geometry.FaceCenter));
+}
+
+void FrmClock::TrackHover() {
+    const QPoint cursor = QCursor::pos();
+    const QRect frame = geometry();
+    const bool inside = cursor.x() > frame.left() && cursor.x() < frame.left() + frame.width() &&
+                        cursor.y() > frame.top() && cursor.y() < frame.top() + frame.height();
+    if (!inside) {
+        SetHoverButton(kHoverAway);
+        Timer2.stop();
+        return;
+    }
+    const QPoint local = cursor - frame.topLeft();
+    if (!InButtonColumn(local.x(), local.y(), frame.width())) {
+        SetHoverButton(kHoverFace);
+    }
 }
 
 bool FrmClock::event(QEvent* event) {
-    // The native window is new (first creation, or Qt made it again): it has to
-    // be marked before the window manager sees it mapped.
-    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr) {
-        ApplyDesktopWindowStates(windowHandle());
+    switch (event->type()) {
+        case QEvent::WinIdChange:
+            // The native window is new (first creation, or Qt made it again): it has
+            // to be marked before the window manager sees it mapped.
+            if (windowHandle() != nullptr) {
+                ApplyDesktopWindowStates(windowHandle());
+            }
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            // The focus ring follows at once.
+            RequestFrame();
+            break;
+        default:
+            break;
     }
     return QWidget::event(event);
 }
 
+void FrmClock::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    presenter_->Paint(painter);
+}
+
 void FrmClock::closeEvent(QCloseEvent* event) {
-    DeleteGraphic(*this);
+    Timer1.stop();
+    Timer2.stop();
+    DeleteGraphic();
     Q_EMIT Unloading();
     event->accept();
 }

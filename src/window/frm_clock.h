@@ -1,14 +1,71 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "face/draw_clock.h"
+#include "face/face_frame.h"
+#include "settings/clock_settings.h"
+#include "timezones/ole_date.h"
+
+class LayeredPresenter;
+class LocalTimeSource;
+class QPainterFaceGraphics;
+class WeekdayNames;
+
+// What the clock window draws from. The application owns all of it and
+// outlives the window; the window reads it at every frame.
+struct ClockFaceSources {
+    const QString& ClockName;
+    ClockSettings& Settings;
+    std::int32_t& LocalBiasMinutes;
+    std::int32_t& LocalZoneState;
+    LocalTimeSource& Time;
+    const WeekdayNames& Weekdays;
+    const FaceGeometry& Geometry;
+    const DrawingTools& Tools;
+    const ButtonSprite& Sprite;
+    const FacePictures& Pictures;
+    // Window places are kept in twips.
+    const std::int32_t& TwipsPerPixelX;
+    const std::int32_t& TwipsPerPixelY;
+};
 
 // The clock window: frameless, not in the taskbar, found by other clock
 // processes through its WM_CLASS class "ThunderRT6FormDC" and its title
-// "Quorv Clock {" + name + "}".
+// "Quorv Clock {" + name + "}". It shows the face with per-pixel alpha; only
+// the face's visible pixels take the mouse.
 class FrmClock : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmClock(const QString& clockName, QWidget* parent = nullptr);
+    explicit FrmClock(const ClockFaceSources& sources, QWidget* parent = nullptr);
+    ~FrmClock() override;
+
+    // Size and place from the settings and geometry, a new surface, layered set-up.
+    void IniForm();
+    // A surface of the window's size with the face's font set-up.
+    void CreateGraphic();
+    // Releases the surface and its font set-up.
+    void DeleteGraphic();
+    // Always on top or not, from the settings.
+    void ApplyStacking();
+
+    // One frame: zone time, texts, rings, presented. A frame whose inputs are
+    // those of the last frame shown is neither drawn nor presented.
+    void DrawClock();
+    // Draws a frame at once rather than at the next second, for an event that
+    // changes the picture.
+    void RequestFrame();
+
+    // The surface the face is drawn on; empty between DeleteGraphic and CreateGraphic.
+    QPainterFaceGraphics* FaceSurface() const { return surface_.get(); }
+    const OleDate& CurrentZoneTime() const { return currentZoneTime_; }
+    std::int32_t HoverButton() const { return hoverButton_; }
+    // Frames drawn and presented since the window was made.
+    std::uint64_t FramesPresented() const { return framesPresented_; }
 
   Q_SIGNALS:
     // The window is closing, from inside the program or from outside (the
@@ -18,4 +75,44 @@ class FrmClock : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    // What decides a frame's picture, besides the clock's name.
+    struct FrameKey {
+        FrameInputs Inputs;
+        ClockSettings Settings;
+        friend bool operator==(const FrameKey&, const FrameKey&) = default;
+    };
+    // What decides which pixels of a frame are not transparent.
+    struct OutlineKey {
+        int Side = 0;
+        bool Buttons = false;
+        bool FocusRing = false;
+        bool Scale = false;
+        friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
+    };
+
+    void ScheduleNextSecond();
+    void TrackHover();
+    void SetHoverButton(std::int32_t button);
+    // Work-area rule and storing the place, run by every size change.
+    void ApplyWorkAreaRule();
+
+    ClockFaceSources sources_;
+    std::unique_ptr<QPainterFaceGraphics> surface_;
+    FaceTextTools textTools_;
+    LayeredPresenter* presenter_ = nullptr;  // owned by the window
+
+    QTimer Timer1;  // frames
+    QTimer Timer2;  // follows the cursor while it may be over the window
+
+    OleDate currentZoneTime_;
+    bool windowIsActive_ = false;
+    std::int32_t hoverButton_ = -1;
+    FrameModel frame_;
+    std::optional<FrameKey> shownKey_;
+    std::optional<OutlineKey> shownOutline_;
+    std::uint64_t framesPresented_ = 0;
 };

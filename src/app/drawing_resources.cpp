@@ -1,0 +1,65 @@
+#include "app/drawing_resources.h"
+
+#include "app/clock_app.h"
+#include "app/settings_steps.h"
+#include "face/button_resource.h"
+#include "face/qpainter_face_graphics.h"
+#include "window/frm_clock.h"
+
+namespace {
+
+// Pens, brushes and images are made by the surface's graphics but do not depend
+// on the surface itself; without a surface they stay empty and draw nothing.
+QPainterFaceGraphics* Surface(ClockApp& app) {
+    return app.FrmClock ? app.FrmClock->FaceSurface() : nullptr;
+}
+
+}  // namespace
+
+void InitScreenMetrics(ClockApp& app) {
+    app.TwipsPerPixelX = 15;
+    app.TwipsPerPixelY = 15;
+    app.FaceGeometry = ComputeFaceGeometry(app.ClockSettings);
+}
+
+void CreateDrawingTools(ClockApp& app) {
+    QPainterFaceGraphics* surface = Surface(app);
+    if (surface == nullptr) {
+        return;
+    }
+    ::CreateDrawingTools(*surface, app.ClockSettings, app.DrawingTools);
+    CreateFacePictures(*surface, app.FaceGeometry, app.DrawingTools, app.FacePictures);
+}
+
+void DeleteDrawingTools(ClockApp& app) {
+    DeleteFacePictures(app.FacePictures);
+    ::DeleteDrawingTools(app.DrawingTools);
+}
+
+void LoadButtonSprite(ClockApp& app) {
+    if (QPainterFaceGraphics* surface = Surface(app)) {
+        ::LoadButtonSprite(*surface, app.ButtonSprite);
+    }
+}
+
+void DisposeImages(ClockApp& app) {
+    ::DisposeImages(app.ButtonSprite);
+}
+
+void ReapplySettings(ClockApp& app) {
+    DeleteDrawingTools(app);
+    SaveClockSettings(app);
+    if (app.FrmClock) {
+        app.FrmClock->DeleteGraphic();
+    }
+    LoadClockSettings(app);
+    app.FaceGeometry = ComputeFaceGeometry(app.ClockSettings);
+    if (!app.FrmClock) {
+        return;
+    }
+    app.FrmClock->IniForm();
+    CreateDrawingTools(app);
+    app.FrmClock->show();
+    app.FrmClock->ApplyStacking();
+    app.FrmClock->RequestFrame();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class ClockApp;
+
+// What the face draws with, made once per settings change and reused by every
+// frame. The clock window owns its surface; the program owns the rest.
+
+// Twips per pixel, then the face geometry for the loaded settings.
+void InitScreenMetrics(ClockApp& app);
+// The pens and brushes from the settings, then the parts drawn ahead from them.
+void CreateDrawingTools(ClockApp& app);
+void DeleteDrawingTools(ClockApp& app);
+// The button image from the program's resources.
+void LoadButtonSprite(ClockApp& app);
+void DisposeImages(ClockApp& app);
+
+// After the settings changed in memory: saved, loaded again through the defaults
+// and limits, then geometry, window, surface and tools made anew for them.
+void ReapplySettings(ClockApp& app);

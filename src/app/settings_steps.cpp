@@ -1,0 +1,14 @@
+#include "app/settings_steps.h"
+
+#include "app/clock_app.h"
+#include "settings/clock_settings.h"
+
+void LoadClockSettings(ClockApp& app) {
+    LoadSettings(app.Registry, app.ClockName, app.TimeZoneTable,
+                 LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState}, app.ClockSettings,
+                 app.TimeZoneIndex);
+}
+
+void SaveClockSettings(ClockApp& app) {
+    SaveSettings(app.Registry, app.ClockName, app.ClockSettings, app.TimeZoneIndex);
+}
