@@ -28,17 +28,23 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 
 mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
-HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-    XDG_RUNTIME_DIR=$work/runtime QUORV_XDG_OPEN_LOG=$work/xdg-open.log \
-    PATH="$top/tests/support/bin:$PATH" dbus-run-session -- "$clock" "${args[@]}" &
-pids+=($!)
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+    XDG_RUNTIME_DIR=$work/runtime QUORV_XDG_OPEN_LOG=$work/xdg-open.log
+# QUORV_MEASURE_SETUP: a command run first in the clock's own home, e.g. quorv-reg
+# calls that plant settings.
+if [ -n "${QUORV_MEASURE_SETUP:-}" ]; then
+    bash -c "$QUORV_MEASURE_SETUP"
+fi
+PATH="$top/tests/support/bin:$PATH" dbus-run-session -- "$clock" "${args[@]}" &
+session_pid=$!
+pids+=($session_pid)
 xclock -render -update 1 -geometry 200x200+600+0 &
 xclock_pid=$!
 pids+=($xclock_pid)
 
 clock_pid=""
 for _ in $(seq 100); do
-    clock_pid=$(pgrep -n -f "^$clock" || true)
+    clock_pid=$(pgrep -P "$session_pid" -f "^$clock" || true)
     [ -n "$clock_pid" ] && xdotool search --classname quorv-clock >/dev/null 2>&1 && break
     sleep 0.1
 done

@@ -1,6 +1,7 @@
 #include "app/drawing_resources.h"
 
 #include "app/clock_app.h"
+#include "app/exit_clock.h"
 #include "app/settings_steps.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
@@ -20,6 +21,16 @@ void InitScreenMetrics(ClockApp& app) {
     app.TwipsPerPixelX = 15;
     app.TwipsPerPixelY = 15;
     app.FaceGeometry = ComputeFaceGeometry(app.ClockSettings);
+}
+
+void CreateClockWindow(ClockApp& app) {
+    app.FrmClock = std::make_unique<FrmClock>(ClockFaceSources{
+        app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
+        *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry, app.DrawingTools,
+        app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX, app.TwipsPerPixelY});
+    // Closing the window, from inside or outside, ends the clock.
+    QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
+                     [&app] { ExitClock(app, true); });
 }
 
 void CreateDrawingTools(ClockApp& app) {

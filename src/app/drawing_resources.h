@@ -7,6 +7,8 @@ class ClockApp;
 
 // Twips per pixel, then the face geometry for the loaded settings.
 void InitScreenMetrics(ClockApp& app);
+// The clock window, sized and placed, with its surface (IniForm).
+void CreateClockWindow(ClockApp& app);
 // The pens and brushes from the settings, then the parts drawn ahead from them.
 void CreateDrawingTools(ClockApp& app);
 void DeleteDrawingTools(ClockApp& app);

@@ -165,16 +165,6 @@ void InitTimeZoneTable(ClockApp& app) {
 // 18. The monitor list, with the window's placement.
 void EnumerateMonitors(ClockApp&) {}
 
-// 19.
-void CreateClockWindow(ClockApp& app) {
-    app.FrmClock = std::make_unique<FrmClock>(ClockFaceSources{
-        app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
-        *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry, app.DrawingTools,
-        app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX, app.TwipsPerPixelY});
-    QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
-                     [&app] { ExitClock(app, true); });
-}
-
 }  // namespace
 
 int Main(const CommandLine& commandLine) {
@@ -204,7 +194,7 @@ int Main(const CommandLine& commandLine) {
     InitScreenMetrics(app);  // 16.
     app.TipAlarmIndex = -1;
     EnumerateMonitors(app);
-    CreateClockWindow(app);
+    CreateClockWindow(app);   // 19.
     CreateDrawingTools(app);  // 20.
     LoadButtonSprite(app);    // 21.
     TrimWorkingSet();

@@ -74,9 +74,12 @@ void FrmClock::IniForm() {
 }
 
 void FrmClock::CreateGraphic() {
-    // The surface holds the screen's device pixels, so the face stays sharp on
-    // scaled screens; the face itself is laid out in device-independent pixels.
-    surface_ = std::make_unique<QPainterFaceGraphics>(size(), devicePixelRatioF());
+    // The window's size as IniForm set it: on X the widget learns its new size
+    // only when the window manager has answered. The surface holds the screen's
+    // device pixels, so the face stays sharp on scaled screens; the face itself
+    // is laid out in device-independent pixels.
+    const int side = FaceSide(sources_.Geometry);
+    surface_ = std::make_unique<QPainterFaceGraphics>(QSize(side, side), devicePixelRatioF());
     CreateGraphicFont(*surface_, FaceFontName(), textTools_);
 }
 
@@ -122,8 +125,7 @@ void FrmClock::DrawClock() {
     // 3.-8. Texts, sizes and sweeps.
     frame_ = ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_);
 
-    // 9.-15. Clear, disc, rings, texts, scale, focus ring, buttons.
-    surface_->Clear(0);
+    // 9.-15. Cleared surface, disc, rings, texts, scale, focus ring, buttons.
     DrawFaceFrame(*surface_, sources_.Geometry, frame_,
                   {sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures});
 

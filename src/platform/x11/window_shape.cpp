@@ -33,12 +33,6 @@ xcb_connection_t* ShapeConnection() {
     return shape != nullptr && shape->present ? connection : nullptr;
 }
 
-bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
-    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
-    std::free(error);
-    return error == nullptr;
-}
-
 bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects) {
     xcb_connection_t* connection = ShapeConnection();
     if (connection == nullptr || window == 0) {
@@ -53,17 +47,18 @@ bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rect
                                        ? (maxBytes - header) / sizeof(xcb_rectangle_t)
                                        : 1;
     const auto* all = reinterpret_cast<const xcb_rectangle_t*>(rects.data());
+    // Sent without waiting for the server's answer: a round trip every second
+    // would wake both of Qt's X threads and cost more than the frame itself. The
+    // only error left once the extension is there is a window destroyed meanwhile.
     std::size_t done = 0;
-    bool ok = true;
     do {
         const std::size_t count = std::min(perRequest, rects.size() - done);
         const auto op = done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION;
-        ok = Succeeded(connection, xcb_shape_rectangles_checked(
-                                       connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                                       static_cast<uint32_t>(count), all + done));
+        xcb_shape_rectangles(connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                             static_cast<uint32_t>(count), all + done);
         done += count;
-    } while (ok && done < rects.size());
-    return ok;
+    } while (done < rects.size());
+    return xcb_flush(connection) > 0;
 }
 
 }  // namespace
@@ -81,7 +76,7 @@ bool ClearWindowBoundingShape(WId window) {
     if (connection == nullptr || window == 0) {
         return false;
     }
-    return Succeeded(connection,
-                     xcb_shape_mask_checked(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
-                                            static_cast<xcb_window_t>(window), 0, 0, XCB_NONE));
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                   static_cast<xcb_window_t>(window), 0, 0, XCB_NONE);
+    return xcb_flush(connection) > 0;
 }

@@ -23,8 +23,9 @@ struct ShapeRect {
 xcb_connection_t* QtX11Connection();
 
 // The X Shape regions of a native window. Every call returns false, changing
-// nothing, when the application is not on X11, the server lacks the Shape
-// extension, or the server refuses the request (a window that is gone).
+// nothing, when the application is not on X11 or the server lacks the Shape
+// extension. Requests are not waited for: a window that is gone meanwhile
+// ignores them.
 // An empty list is a valid region: nothing of the window takes input (or shows).
 
 // Where the pointer can reach the window; clicks elsewhere go to the windows beneath.
