@@ -172,10 +172,18 @@ class TestClockWindow : public QObject {
             window.DrawClock();
             QCoreApplication::processEvents();
         };
-        // Warm up: fonts, the backing store and the X connection's own caches.
-        for (int i = 0; i < 5; ++i) {
-            reapply(48 + 20 * i, 10 + 10 * i);
-        }
+        // 100 changes of radius and widths, every size the window can take.
+        auto hundredChanges = [&] {
+            for (int i = 0; i < 100; ++i) {
+                reapply(48 + (i * 7) % 81, 10 + (i * 3) % 41);
+                const int side = 2 * clock.App->FaceGeometry.FaceCenter;
+                QCOMPARE(window.FaceSurface()->Image().size(), QSize(side, side));
+                QTRY_COMPARE(window.size(), QSize(side, side));
+            }
+        };
+        // The first round fills what is cached once per size (glyphs, fonts, the
+        // backing store's buffers); the second must not take anything more.
+        hundredChanges();
         reapply(64, 20);
         QTRY_COMPARE(window.width(), 2 * clock.App->FaceGeometry.FaceCenter);
         const int resources = XResourcesOfThisClient();
@@ -183,12 +191,7 @@ class TestClockWindow : public QObject {
         malloc_trim(0);
         const std::size_t heap = mallinfo2().uordblks;
 
-        for (int i = 0; i < 100; ++i) {
-            reapply(48 + (i * 7) % 81, 10 + (i * 3) % 41);
-            const int side = 2 * clock.App->FaceGeometry.FaceCenter;
-            QCOMPARE(window.FaceSurface()->Image().size(), QSize(side, side));
-            QTRY_COMPARE(window.size(), QSize(side, side));
-        }
+        hundredChanges();
         reapply(64, 20);
         QTRY_COMPARE(window.width(), 2 * clock.App->FaceGeometry.FaceCenter);
         QTRY_COMPARE(XResourcesOfThisClient(), resources);
