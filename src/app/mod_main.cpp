@@ -70,7 +70,18 @@ void GetLocalBias(ClockApp& app) {
 void InitControlClasses(std::optional<QApplication>& gui, QtArguments& qtArguments) {
     QCoreApplication::setApplicationName(QString::fromUtf16(kClockWindowClass));
     QCoreApplication::setApplicationVersion(ProgramVersionText());
+    // Qt's own event loop rather than GLib's: the clock wakes once a second, and
+    // each wake through GLib's loop costs about half as much again (measured
+    // beside xclock). Qt reads the choice when the application is made; it is
+    // taken back at once so programs the clock opens do not inherit it.
+    const bool chosen = qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (!chosen) {
+        qputenv("QT_NO_GLIB", "1");
+    }
     gui.emplace(qtArguments.Argc(), qtArguments.Argv());
+    if (!chosen) {
+        qunsetenv("QT_NO_GLIB");
+    }
 }
 
 // Caught as soon as the event loop can take them; they are handled once it runs.

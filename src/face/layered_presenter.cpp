@@ -1,5 +1,8 @@
 #include "face/layered_presenter.h"
 
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -16,6 +19,7 @@ LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window
     window.setAttribute(Qt::WA_TranslucentBackground);
     window.setAttribute(Qt::WA_NoSystemBackground);
     window.installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
     WatchHandle();
     connect(&m_compositor, &CompositorWatch::ActiveChanged, this, [this](bool active) {
         qCDebug(lcPresent) << "compositing manager" << (active ? "started" : "gone");
@@ -43,11 +47,18 @@ bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
     if (id == 0) {
         return false;
     }
-    const bool shaped = ApplyShapes(id);
+    std::uint32_t boundingSequence = 0;
+    const bool shaped = ApplyShapes(id, &boundingSequence);
     // Painted now rather than at the next update request, so the frame is on its
     // way to the server when the tick ends; a hidden window paints this copy when shown.
     if (m_window.isVisible()) {
         m_window.repaint();
+        // Without a compositing manager every change of the outline exposes the
+        // pixels it adds; the whole window was painted after the change.
+        const QWindow* handle = m_window.windowHandle();
+        if (boundingSequence != 0 && handle != nullptr && handle->isExposed()) {
+            m_repaintedAfterShape = boundingSequence;
+        }
     }
     return shaped;
 }
@@ -99,7 +110,29 @@ WId LayeredPresenter::NativeWindow() const {
     return window != nullptr && window->handle() != nullptr ? window->winId() : 0;
 }
 
-bool LayeredPresenter::ApplyShapes(WId window) {
+bool LayeredPresenter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (!m_repaintedAfterShape || eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_EXPOSE) {
+        return false;
+    }
+    const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+    if (expose->window != static_cast<xcb_window_t>(m_shapedWindow)) {
+        return false;
+    }
+    // Events carry the low 16 bits of the last request the server had handled.
+    const auto behind = static_cast<std::uint16_t>(*m_repaintedAfterShape - expose->sequence);
+    if (behind >= 0x8000) {
+        m_repaintedAfterShape.reset();  // a later exposure: from something else
+        return false;
+    }
+    ++m_redundantExposures;
+    return true;
+}
+
+bool LayeredPresenter::ApplyShapes(WId window, std::uint32_t* boundingSequence) {
     if (window != m_shapedWindow) {
         m_shapedWindow = window;
         m_inputCurrent = false;
@@ -112,7 +145,7 @@ bool LayeredPresenter::ApplyShapes(WId window) {
     if (m_bounding != wanted) {
         const bool sent = wanted == Bounding::None
                               ? ClearWindowBoundingShape(window)
-                              : SetWindowBoundingShape(window, m_region.Rects());
+                              : SetWindowBoundingShape(window, m_region.Rects(), boundingSequence);
         m_bounding = sent ? wanted : Bounding::Unknown;
     }
     const bool ok = m_inputCurrent && m_bounding == wanted;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QtGui/qwindowdefs.h>
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
+#include <cstdint>
+#include <optional>
 
 #include "face/alpha_region.h"
 #include "platform/x11/compositor_watch.h"
@@ -25,7 +28,7 @@ class QWidget;
 // The window's paintEvent calls Paint(). The window should be frameless and a
 // tool window; the presenter turns on the translucent background itself, which
 // takes effect if the native window has not been created yet.
-class LayeredPresenter : public QObject {
+class LayeredPresenter : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
   public:
     explicit LayeredPresenter(QWidget& window);
@@ -43,15 +46,19 @@ class LayeredPresenter : public QObject {
     void Paint(QPainter& painter) const;
 
     const AlphaRegion& Region() const { return m_region; }
+    // Exposures the server reported for outline changes that the frame sent right
+    // after them had already repainted; they are not painted a second time.
+    std::uint64_t RedundantExposures() const { return m_redundantExposures; }
     bool CompositorActive() const { return m_compositor.IsActive(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     WId NativeWindow() const;
     void WatchHandle();
-    bool ApplyShapes(WId window);
+    bool ApplyShapes(WId window, std::uint32_t* boundingSequence = nullptr);
     void KeepCopy(const QImage& surface);
 
     QWidget& m_window;
@@ -65,4 +72,8 @@ class LayeredPresenter : public QObject {
     WId m_shapedWindow = 0;
     bool m_inputCurrent = false;
     Bounding m_bounding = Bounding::Unknown;
+    // Sequence number of the last bounding shape request that a full repaint
+    // followed; exposures the server reported up to it are covered.
+    std::optional<std::uint32_t> m_repaintedAfterShape;
+    std::uint64_t m_redundantExposures = 0;
 };

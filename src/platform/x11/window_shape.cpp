@@ -33,7 +33,8 @@ xcb_connection_t* ShapeConnection() {
     return shape != nullptr && shape->present ? connection : nullptr;
 }
 
-bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects) {
+bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects,
+              std::uint32_t* sequence = nullptr) {
     xcb_connection_t* connection = ShapeConnection();
     if (connection == nullptr || window == 0) {
         return false;
@@ -54,8 +55,12 @@ bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rect
     do {
         const std::size_t count = std::min(perRequest, rects.size() - done);
         const auto op = done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION;
-        xcb_shape_rectangles(connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                             static_cast<uint32_t>(count), all + done);
+        const xcb_void_cookie_t cookie =
+            xcb_shape_rectangles(connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                                 static_cast<uint32_t>(count), all + done);
+        if (sequence != nullptr) {
+            *sequence = cookie.sequence;
+        }
         done += count;
     } while (done < rects.size());
     return xcb_flush(connection) > 0;
@@ -67,8 +72,8 @@ bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects) {
     return SetShape(window, XCB_SHAPE_SK_INPUT, rects);
 }
 
-bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects) {
-    return SetShape(window, XCB_SHAPE_SK_BOUNDING, rects);
+bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects, std::uint32_t* sequence) {
+    return SetShape(window, XCB_SHAPE_SK_BOUNDING, rects, sequence);
 }
 
 bool ClearWindowBoundingShape(WId window) {

@@ -33,7 +33,9 @@ bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects);
 
 // What of the window is drawn at all; used where no compositing manager blends
 // transparent pixels with what lies beneath.
-bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects);
+// `sequence`, when given, receives the X sequence number of the last request sent.
+bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects,
+                            std::uint32_t* sequence = nullptr);
 
 // Back to an unshaped (rectangular) window.
 bool ClearWindowBoundingShape(WId window);
