@@ -17,7 +17,8 @@ fi
 key='HKEY_CURRENT_USER\Software\Quorv Clock\Default'
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n1)
 
-# shot NAME "REG VALUES" [FAKETIME] [hover]
+# shot NAME "REG VALUES" [FAKETIME] [hover]: FAKETIME "@date time" starts the
+# clock there, "date time" keeps it standing there.
 shot() {
     local name=$1 values=$2 fake=${3:-} hover=${4:-}
     local home
@@ -34,7 +35,7 @@ shot() {
             done
         fi
         if [ -n "$fake" ]; then
-            LD_PRELOAD=$faketime_lib FAKETIME="@$fake" "$build/quorv-clock" Default &
+            LD_PRELOAD=$faketime_lib FAKETIME="$fake" "$build/quorv-clock" Default &
         else
             "$build/quorv-clock" Default &
         fi
@@ -45,8 +46,10 @@ shot() {
         done
         sleep 1
         if [ -n "$hover" ]; then
-            # Onto the face first: the buttons take the mouse only once they are drawn.
-            xdotool mousemove 100 100 sleep 0.2 mousemove 110 110 sleep 0.3 mousemove $hover
+            # Onto the second ring at twelve first (always drawn): the buttons take
+            # the mouse only once they are drawn.
+            xdotool mousemove 123 30 sleep 0.3 mousemove 124 31 sleep 0.5 mousemove $hover \
+                sleep 0.3 mousemove_relative 1 1
         else
             xdotool mousemove 1000 900
         fi
@@ -61,6 +64,8 @@ shot() {
 
 xsetroot -solid '#3A6EA5'
 shot default "" "" "$((2 * 123 - 10)) 30"
-shot 12-hour-15-07-09 "" "2026-12-18 15:07:09"
+shot 12-hour-15-07-09 "" "@2026-12-18 15:07:09"
+shot 24-hour-00-00-00 "TimeFormat=1 BackgroundColor=0xFF000000" "2026-12-19 00:00:00"
+shot 24-hour-23-59-59 "TimeFormat=1 BackgroundColor=0xFF000000" "2026-12-18 23:59:59"
 shot largest "ClockRadius=128 HourCircleWidth=50 MinuteCircleWidth=50 SecondCircleWidth=50 BackgroundColor=0xFF000000"
 shot blue-night "ClockTheme=2 TimeFontColor=0xFF0099FF DateFontColor=0xCC00B0E4 ClockScaleColor=0x7700B0E4 BackgroundColor=0xFF000000" "" "$((2 * 123 - 10)) 50"
