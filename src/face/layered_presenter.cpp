@@ -1,5 +1,7 @@
 #include "face/layered_presenter.h"
 
+#include "platform/x11/window_shape.h"
+
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
@@ -54,10 +56,15 @@ bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
     if (m_window.isVisible()) {
         m_window.repaint();
         // Without a compositing manager every change of the outline exposes the
-        // pixels it adds; the whole window was painted after the change.
+        // pixels it adds, and the server reports them after the repaint that
+        // already covered them. A no-op request after the repaint marks the end:
+        // exposures reported up to it need no second paint.
         const QWindow* handle = m_window.windowHandle();
-        if (boundingSequence != 0 && handle != nullptr && handle->isExposed()) {
-            m_repaintedAfterShape = boundingSequence;
+        xcb_connection_t* connection = QtX11Connection();
+        if (boundingSequence != 0 && handle != nullptr && handle->isExposed() &&
+            connection != nullptr) {
+            m_repaintedAfterShape = xcb_no_operation(connection).sequence;
+            xcb_flush(connection);
         }
     }
     return shaped;

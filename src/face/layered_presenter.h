@@ -72,8 +72,8 @@ class LayeredPresenter : public QObject, public QAbstractNativeEventFilter {
     WId m_shapedWindow = 0;
     bool m_inputCurrent = false;
     Bounding m_bounding = Bounding::Unknown;
-    // Sequence number of the last bounding shape request that a full repaint
-    // followed; exposures the server reported up to it are covered.
+    // Sequence number of a request sent after the full repaint that followed an
+    // outline change; exposures the server reported up to it are covered.
     std::optional<std::uint32_t> m_repaintedAfterShape;
     std::uint64_t m_redundantExposures = 0;
 };
