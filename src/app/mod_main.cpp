@@ -24,7 +24,6 @@
 #include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "platform/x11/x11_display.h"
-#include "settings/clock_settings.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
 

@@ -43,8 +43,7 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
 
     // Load: caption, place, no button under the cursor yet, stacking.
     setWindowTitle(ClockCaption(sources_.ClockName));
-    move(sources_.Settings.Left / sources_.TwipsPerPixelX,
-         sources_.Settings.Top / sources_.TwipsPerPixelY);
+    MoveToStoredPlace();
     hoverButton_ = kHoverAway;
     ApplyStacking();
 
@@ -65,12 +64,13 @@ void FrmClock::IniForm() {
     const int side = FaceSide(sources_.Geometry);
     resize(side, side);
     ApplyWorkAreaRule();
+    MoveToStoredPlace();
+    CreateGraphic();
+}
+
+void FrmClock::MoveToStoredPlace() {
     move(sources_.Settings.Left / sources_.TwipsPerPixelX,
          sources_.Settings.Top / sources_.TwipsPerPixelY);
-    CreateGraphic();
-    // A new surface has shown nothing yet.
-    shownKey_.reset();
-    shownOutline_.reset();
 }
 
 void FrmClock::CreateGraphic() {
@@ -81,12 +81,14 @@ void FrmClock::CreateGraphic() {
     const int side = FaceSide(sources_.Geometry);
     surface_ = std::make_unique<QPainterFaceGraphics>(QSize(side, side), devicePixelRatioF());
     CreateGraphicFont(*surface_, FaceFontName(), textTools_);
+    // A new surface has shown nothing yet.
+    shownKey_.reset();
+    shownOutline_.reset();
 }
 
 void FrmClock::DeleteGraphic() {
     DeleteGraphicFont(textTools_);
     surface_.reset();
-    shownKey_.reset();
 }
 
 void FrmClock::ApplyStacking() {
@@ -113,11 +115,9 @@ void FrmClock::DrawClock() {
     sources_.LocalBiasMinutes = GetLocalBias(sources_.Time, sources_.LocalZoneState);
     currentZoneTime_ = ComputeZoneTime(sources_.Time.LocalNow(), sources_.LocalBiasMinutes,
                                        sources_.LocalZoneState, settings);
-    // 2.
-    windowIsActive_ = isActiveWindow();
-
+    // 2. WindowIsActive.
     FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
-                  windowIsActive_, hoverButton_},
+                  isActiveWindow(), hoverButton_},
                  settings};
     if (surface_ == nullptr || !surface_->IsValid() || key == shownKey_) {
         return;

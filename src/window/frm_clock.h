@@ -97,6 +97,8 @@ class FrmClock : public QWidget {
     void ScheduleNextSecond();
     void TrackHover();
     void SetHoverButton(std::int32_t button);
+    // The window at Left and Top of the settings (twips).
+    void MoveToStoredPlace();
     // Work-area rule and storing the place, run by every size change.
     void ApplyWorkAreaRule();
 
@@ -109,7 +111,6 @@ class FrmClock : public QWidget {
     QTimer Timer2;  // follows the cursor while it may be over the window
 
     OleDate currentZoneTime_;
-    bool windowIsActive_ = false;
     std::int32_t hoverButton_ = -1;
     FrameModel frame_;
     std::optional<FrameKey> shownKey_;
