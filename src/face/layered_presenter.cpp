@@ -2,14 +2,12 @@
 
 #include "platform/x11/window_shape.h"
 
-#include <xcb/xcb.h>
-
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
-#include <QPainter>
+#include <QPaintEvent>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -20,8 +18,10 @@ LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window
     // Qt picks a 32-bit visual only for windows created with these set.
     window.setAttribute(Qt::WA_TranslucentBackground);
     window.setAttribute(Qt::WA_NoSystemBackground);
+    // No backing store: paint events come straight from exposures, and the pixels
+    // go to the window from here.
+    window.setAttribute(Qt::WA_PaintOnScreen);
     window.installEventFilter(this);
-    QCoreApplication::instance()->installNativeEventFilter(this);
     WatchHandle();
     connect(&m_compositor, &CompositorWatch::ActiveChanged, this, [this](bool active) {
         qCDebug(lcPresent) << "compositing manager" << (active ? "started" : "gone");
@@ -49,36 +49,27 @@ bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
     if (id == 0) {
         return false;
     }
-    std::uint32_t boundingSequence = 0;
-    const bool shaped = ApplyShapes(id, &boundingSequence);
-    // Painted now rather than at the next update request, so the frame is on its
-    // way to the server when the tick ends; a hidden window paints this copy when shown.
-    if (m_window.isVisible()) {
-        m_window.repaint();
-        // Without a compositing manager every change of the outline exposes the
-        // pixels it adds, and the server reports them after the repaint that
-        // already covered them. A no-op request after the repaint marks the end:
-        // exposures reported up to it need no second paint.
-        const QWindow* handle = m_window.windowHandle();
-        xcb_connection_t* connection = QtX11Connection();
-        if (boundingSequence != 0 && handle != nullptr && handle->isExposed() &&
-            connection != nullptr) {
-            m_repaintedAfterShape = xcb_no_operation(connection).sequence;
-            xcb_flush(connection);
-        }
+    const bool shaped = ApplyShapes(id);
+    // Put now, so the frame is on its way to the server when the tick ends; a
+    // hidden window is drawn from this copy when its first exposure comes. What
+    // an outline change uncovers later (the window manager shapes its frame in
+    // its own time) is exposed then and put again.
+    if (m_window.isVisible() && !m_image.Put(id, m_shown, 0, m_shown.height())) {
+        return false;
     }
     return shaped;
 }
 
-void LayeredPresenter::Paint(QPainter& painter) const {
+bool LayeredPresenter::PutShown(WId window, const QRect& rect) {
     if (m_shown.isNull()) {
-        return;
+        return true;
     }
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    // The surface's alpha replaces what is there, it is not blended over it.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), m_shown);
-    painter.setCompositionMode(mode);
+    // Whole rows: they lie one after the other in the image, so they go out
+    // without a copy. Window pixels are device-independent; the image's are native.
+    const qreal ratio = m_shown.devicePixelRatio();
+    const int top = static_cast<int>(std::floor(rect.top() * ratio));
+    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * ratio));
+    return m_image.Put(window, m_shown, top, bottom - top);
 }
 
 bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
@@ -86,6 +77,12 @@ bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
     // A new QWindow, or a new platform window for it, has none of our shapes.
     // Qt re-creates the X window for some flag changes inside QWindow's show,
     // telling the widget nothing; its first expose is the first sign of it.
+    if (watched == &m_window && type == QEvent::Paint) {
+        if (const WId id = NativeWindow()) {
+            PutShown(id, static_cast<QPaintEvent*>(event)->region().boundingRect());
+        }
+        return true;
+    }
     const bool newWindow = watched == &m_window && type == QEvent::WinIdChange;
     const bool exposed = watched == m_watchedHandle && type == QEvent::Expose;
     if (newWindow || exposed) {
@@ -117,29 +114,7 @@ WId LayeredPresenter::NativeWindow() const {
     return window != nullptr && window->handle() != nullptr ? window->winId() : 0;
 }
 
-bool LayeredPresenter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (!m_repaintedAfterShape || eventType != "xcb_generic_event_t") {
-        return false;
-    }
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_EXPOSE) {
-        return false;
-    }
-    const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
-    if (expose->window != static_cast<xcb_window_t>(m_shapedWindow)) {
-        return false;
-    }
-    // Events carry the low 16 bits of the last request the server had handled.
-    const auto behind = static_cast<std::uint16_t>(*m_repaintedAfterShape - expose->sequence);
-    if (behind >= 0x8000) {
-        m_repaintedAfterShape.reset();  // a later exposure: from something else
-        return false;
-    }
-    ++m_redundantExposures;
-    return true;
-}
-
-bool LayeredPresenter::ApplyShapes(WId window, std::uint32_t* boundingSequence) {
+bool LayeredPresenter::ApplyShapes(WId window) {
     if (window != m_shapedWindow) {
         m_shapedWindow = window;
         m_inputCurrent = false;
@@ -152,7 +127,7 @@ bool LayeredPresenter::ApplyShapes(WId window, std::uint32_t* boundingSequence) 
     if (m_bounding != wanted) {
         const bool sent = wanted == Bounding::None
                               ? ClearWindowBoundingShape(window)
-                              : SetWindowBoundingShape(window, m_region.Rects(), boundingSequence);
+                              : SetWindowBoundingShape(window, m_region.Rects());
         m_bounding = sent ? wanted : Bounding::Unknown;
     }
     const bool ok = m_inputCurrent && m_bounding == wanted;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGui/qwindowdefs.h>
-#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -11,8 +10,8 @@
 
 #include "face/alpha_region.h"
 #include "platform/x11/compositor_watch.h"
+#include "platform/x11/window_image.h"
 
-class QPainter;
 class QWidget;
 
 // Shows the clock's premultiplied ARGB surface on a frameless translucent window
@@ -25,10 +24,12 @@ class QWidget;
 // Shapes are sent only when they differ from what the current native window has,
 // and again whenever Qt re-creates that window (seen at its first expose).
 //
-// The window's paintEvent calls Paint(). The window should be frameless and a
-// tool window; the presenter turns on the translucent background itself, which
-// takes effect if the native window has not been created yet.
-class LayeredPresenter : public QObject, public QAbstractNativeEventFilter {
+// The presenter puts the pixels into the native window itself, past Qt's backing
+// store, and answers the window's paint events (exposures) from its own copy.
+// The window should be frameless and a tool window, and its paintEngine() must
+// return nullptr; the presenter turns on the translucent background and painting
+// on screen itself, which takes effect if the native window has not been created yet.
+class LayeredPresenter : public QObject {
     Q_OBJECT
   public:
     explicit LayeredPresenter(QWidget& window);
@@ -42,29 +43,25 @@ class LayeredPresenter : public QObject, public QAbstractNativeEventFilter {
     // caller should push again.
     bool Push(const QImage& surface, bool regionMayHaveChanged);
 
-    // Draws the last pushed surface; call it from the window's paintEvent.
-    void Paint(QPainter& painter) const;
-
     const AlphaRegion& Region() const { return m_region; }
-    // Exposures the server reported for outline changes that the frame sent right
-    // after them had already repainted; they are not painted a second time.
-    std::uint64_t RedundantExposures() const { return m_redundantExposures; }
     bool CompositorActive() const { return m_compositor.IsActive(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     WId NativeWindow() const;
     void WatchHandle();
-    bool ApplyShapes(WId window, std::uint32_t* boundingSequence = nullptr);
+    bool ApplyShapes(WId window);
+    // Puts the rows of the last pushed surface that cover `rect` (window pixels).
+    bool PutShown(WId window, const QRect& rect);
     void KeepCopy(const QImage& surface);
 
     QWidget& m_window;
     QPointer<QWindow> m_watchedHandle;
     CompositorWatch m_compositor;
     QImage m_shown;
+    X11WindowImage m_image;
     AlphaRegion m_region;
     // What the native window m_shapedWindow has, so that nothing is sent again
     // until the region, the window or the compositor changes.
@@ -72,8 +69,4 @@ class LayeredPresenter : public QObject, public QAbstractNativeEventFilter {
     WId m_shapedWindow = 0;
     bool m_inputCurrent = false;
     Bounding m_bounding = Bounding::Unknown;
-    // Sequence number of a request sent after the full repaint that followed an
-    // outline change; exposures the server reported up to it are covered.
-    std::optional<std::uint32_t> m_repaintedAfterShape;
-    std::uint64_t m_redundantExposures = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "timezones/ole_date.h"
 #include "timezones/zone_time.h"
@@ -30,6 +31,37 @@ class SystemLocalTime final : public LocalTimeSource {
     // The same facts for a given moment (seconds since 1970-01-01 UTC).
     OleDate LocalAt(std::time_t moment) const;
     LocalZoneInfo ZoneInfoAt(std::time_t moment) const;
+
+    // Where the zone comes from: TZ as it is set, and the zone file it names as
+    // the file system has it, so that a replaced file or a changed link is
+    // another zone.
+    struct ZoneIdentity {
+        bool TzSet = false;
+        std::string Tz;
+        int FileState = 0;  // 0 no file named, 1 present, 2 missing, 3 a link to nothing
+        std::uint64_t Device = 0;
+        std::uint64_t Inode = 0;
+        std::int64_t ChangedNs = 0;
+        std::int64_t Size = 0;
+        friend bool operator==(const ZoneIdentity&, const ZoneIdentity&) = default;
+    };
+
+  private:
+    // The zone is asked at every frame. Whether its file is a zone file is read
+    // again only when the identity changes; the year around is searched for the
+    // other kind of time again only then, when the present offset changes, or an
+    // hour on.
+    struct ZoneAnswer {
+        bool Valid = false;
+        ZoneIdentity Identity;
+        bool Readable = false;
+        bool Known = false;
+        std::time_t Moment = 0;
+        long Offset = 0;
+        bool Daylight = false;
+        LocalZoneInfo Info{};
+    };
+    mutable ZoneAnswer last_;
 };
 
 // GetLocalBias as the program calls it: asks the machine now.

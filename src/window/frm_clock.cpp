@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QMouseEvent>
-#include <QPainter>
 
 #include "app/clock_identity.h"
 #include "face/layered_presenter.h"
@@ -192,9 +191,9 @@ bool FrmClock::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void FrmClock::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    presenter_->Paint(painter);
+QPaintEngine* FrmClock::paintEngine() const {
+    // The presenter puts the face into the native window and answers exposures.
+    return nullptr;
 }
 
 void FrmClock::closeEvent(QCloseEvent* event) {

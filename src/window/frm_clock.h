@@ -75,7 +75,7 @@ class FrmClock : public QWidget {
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:

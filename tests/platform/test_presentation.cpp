@@ -231,10 +231,7 @@ class ClockWindow : public QWidget {
     xcb_window_t Native() const { return static_cast<xcb_window_t>(windowHandle()->winId()); }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        presenter.Paint(painter);
-    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 

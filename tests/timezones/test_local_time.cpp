@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/local_time.h"
@@ -187,6 +188,45 @@ class TestLocalTime : public QObject {
         QCOMPARE(system_.ZoneInfoAt(moment), (LocalZoneInfo{-480, 0}));
         qputenv("TZ", "/usr/share/zoneinfo/America/New_York");
         QCOMPARE(system_.ZoneInfoAt(moment), (LocalZoneInfo{300, 2}));
+    }
+
+    // The zone is asked every second, and what was worked out for it is kept; it
+    // must still follow a zone file replaced under the same TZ, and the change to
+    // and from daylight time within the hour. (The C library itself reads a file
+    // named by an unchanged TZ only once; /etc/localtime it checks at every call.)
+    void answersFollowTheZone() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString zone = dir.filePath(QStringLiteral("zone"));
+        const QString next = dir.filePath(QStringLiteral("next"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Shanghai"), zone));
+        qputenv("TZ", QFile::encodeName(zone));
+        const std::time_t july = Utc(2024, 7, 15, 12, 0);
+        QCOMPARE(system_.ZoneInfoAt(july), (LocalZoneInfo{-480, 0}));
+        QCOMPARE(system_.ZoneInfoAt(july + 1), (LocalZoneInfo{-480, 0}));
+
+        // Replaced, the way package managers do it, by something that is no zone
+        // at all, and then put back.
+        QFile junk(next);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a zone file\n");
+        junk.close();
+        QVERIFY(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(zone).constData()) == 0);
+        QCOMPARE(system_.ZoneInfoAt(july + 2), (LocalZoneInfo{0, -1}));
+        QVERIFY(QFile::remove(zone));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Shanghai"), zone));
+        QCOMPARE(system_.ZoneInfoAt(july + 3), (LocalZoneInfo{-480, 0}));
+
+        // New York springs forward at 07:00 UTC on 2024-03-10.
+        qputenv("TZ", "America/New_York");
+        const std::time_t spring = Utc(2024, 3, 10, 7, 0);
+        QCOMPARE(system_.ZoneInfoAt(spring - 1), (LocalZoneInfo{300, 1}));
+        QCOMPARE(system_.ZoneInfoAt(spring), (LocalZoneInfo{300, 2}));
+        // Dublin's winter is its "negative daylight time": still standard 0, daylight in summer.
+        qputenv("TZ", "Europe/Dublin");
+        const std::time_t autumn = Utc(2024, 10, 27, 1, 0);
+        QCOMPARE(system_.ZoneInfoAt(autumn - 1), (LocalZoneInfo{0, 2}));
+        QCOMPARE(system_.ZoneInfoAt(autumn), (LocalZoneInfo{0, 1}));
     }
 
     // What the running program asks for, "now", comes from the system's clock

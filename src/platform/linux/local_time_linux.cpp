@@ -18,6 +18,9 @@ Q_LOGGING_CATEGORY(lcTime, "quorv.time", QtCriticalMsg)
 constexpr const char* kSystemZoneFile = "/etc/localtime";
 constexpr const char* kDefaultZoneFolder = "/usr/share/zoneinfo";
 constexpr std::time_t kWeek = 7 * 86400;
+// How long a worked-out standard bias is used while the zone and its present
+// offset stay the same.
+constexpr std::time_t kAnswerKept = 3600;
 // Far enough to see both halves of any zone's yearly rules.
 constexpr int kWeeksSearched = 53;
 // 1970-01-01 as a count of seconds from the OLE date epoch, 1899-12-30.
@@ -66,40 +69,63 @@ bool IsZoneRule(const std::string& text) {
     return i < text.size() && (text[i] == '+' || text[i] == '-' || IsAsciiDigit(text[i]));
 }
 
+// The zone file the C library reads for TZ: TZ (a leading colon dropped),
+// absolute or below TZDIR, or /etc/localtime without TZ; empty for an empty TZ.
+std::string ZoneFilePath(const char* tz) {
+    if (tz == nullptr) {
+        return kSystemZoneFile;
+    }
+    std::string name = tz[0] == ':' ? tz + 1 : tz;
+    if (name.empty() || name[0] == '/') {
+        return name;
+    }
+    const char* folder = std::getenv("TZDIR");
+    return std::string(folder != nullptr && *folder != '\0' ? folder : kDefaultZoneFolder) + '/' +
+           name;
+}
+
+SystemLocalTime::ZoneIdentity IdentifyZone() {
+    SystemLocalTime::ZoneIdentity id;
+    const char* tz = std::getenv("TZ");
+    id.TzSet = tz != nullptr;
+    id.Tz = tz != nullptr ? tz : "";
+    const std::string path = ZoneFilePath(tz);
+    if (path.empty()) {
+        return id;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        id.FileState = 1;
+        id.Device = st.st_dev;
+        id.Inode = st.st_ino;
+        id.ChangedNs = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+        id.Size = st.st_size;
+    } else {
+        id.FileState = ::lstat(path.c_str(), &st) == 0 ? 3 : 2;
+    }
+    return id;
+}
+
 // The C library takes an unreadable zone as UTC without a word; we want to tell
 // that apart from a zone that really is UTC. Mirrors where the library looks:
-// TZ (a leading colon dropped) as a zone file, absolute or below TZDIR, then as
-// a rule; without TZ, /etc/localtime, whose absence means UTC by convention.
-bool ZoneReadable() {
-    const char* tz = std::getenv("TZ");
-    if (tz == nullptr) {
-        // A link into the zone folder that leads nowhere is a broken setting, not UTC.
-        struct stat st {};
-        if (::lstat(kSystemZoneFile, &st) != 0 && errno == ENOENT) {
-            return true;
-        }
-        return IsZoneFile(kSystemZoneFile);
+// the zone file, then TZ as a rule; without TZ a missing /etc/localtime means
+// UTC by convention, but a link into the zone folder that leads nowhere is a
+// broken setting.
+bool ZoneReadable(const SystemLocalTime::ZoneIdentity& id) {
+    if (!id.TzSet) {
+        return id.FileState == 2 || (id.FileState == 1 && IsZoneFile(kSystemZoneFile));
     }
-    std::string name = tz;
-    if (!name.empty() && name[0] == ':') {
-        name.erase(0, 1);
-    }
+    const std::string name = !id.Tz.empty() && id.Tz[0] == ':' ? id.Tz.substr(1) : id.Tz;
     if (name.empty()) {
         return true;
     }
-    std::string path = name;
-    if (name[0] != '/') {
-        const char* folder = std::getenv("TZDIR");
-        path = std::string(folder != nullptr && *folder != '\0' ? folder : kDefaultZoneFolder) +
-               '/' + name;
-    }
-    if (IsZoneFile(path)) {
+    if (id.FileState == 1 && IsZoneFile(ZoneFilePath(id.Tz.c_str()))) {
         return true;
     }
     if (IsZoneRule(name)) {
         return true;
     }
-    qCWarning(lcTime) << "time zone" << tz << "cannot be read; the C library uses UTC";
+    qCWarning(lcTime) << "time zone" << id.Tz.c_str() << "cannot be read; the C library uses UTC";
     return false;
 }
 
@@ -167,12 +193,23 @@ OleDate SystemLocalTime::LocalAt(std::time_t moment) const {
 
 LocalZoneInfo SystemLocalTime::ZoneInfoAt(std::time_t moment) const {
     tzset();
-    if (!ZoneReadable()) {
+    const ZoneIdentity identity = IdentifyZone();
+    if (!last_.Valid || identity != last_.Identity) {
+        last_ = ZoneAnswer{};
+        last_.Valid = true;
+        last_.Identity = identity;
+        last_.Readable = ZoneReadable(identity);
+    }
+    if (!last_.Readable) {
         return {0, kZoneUnknown};
     }
     const std::optional<Reading> now = ReadZone(moment);
     if (!now) {
         return {0, kZoneUnknown};
+    }
+    if (last_.Known && now->offset == last_.Offset && now->daylight == last_.Daylight &&
+        moment >= last_.Moment && moment - last_.Moment < kAnswerKept) {
+        return last_.Info;
     }
     // The zone data marks summer time as daylight time, except where a country
     // calls its summer time standard and its winter time a negative daylight time
@@ -188,5 +225,10 @@ LocalZoneInfo SystemLocalTime::ZoneInfoAt(std::time_t moment) const {
             state = kZoneStandardInEffect;
         }
     }
-    return {static_cast<std::int32_t>(-standard / 60), state};
+    last_.Known = true;
+    last_.Moment = moment;
+    last_.Offset = now->offset;
+    last_.Daylight = now->daylight;
+    last_.Info = {static_cast<std::int32_t>(-standard / 60), state};
+    return last_.Info;
 }

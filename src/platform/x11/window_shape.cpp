@@ -33,8 +33,7 @@ xcb_connection_t* ShapeConnection() {
     return shape != nullptr && shape->present ? connection : nullptr;
 }
 
-bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects,
-              std::uint32_t* sequence = nullptr) {
+bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects) {
     xcb_connection_t* connection = ShapeConnection();
     if (connection == nullptr || window == 0) {
         return false;
@@ -55,12 +54,8 @@ bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rect
     do {
         const std::size_t count = std::min(perRequest, rects.size() - done);
         const auto op = done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION;
-        const xcb_void_cookie_t cookie =
-            xcb_shape_rectangles(connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
-                                 static_cast<uint32_t>(count), all + done);
-        if (sequence != nullptr) {
-            *sequence = cookie.sequence;
-        }
+        xcb_shape_rectangles(connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                             static_cast<uint32_t>(count), all + done);
         done += count;
     } while (done < rects.size());
     return xcb_flush(connection) > 0;
@@ -72,8 +67,8 @@ bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects) {
     return SetShape(window, XCB_SHAPE_SK_INPUT, rects);
 }
 
-bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects, std::uint32_t* sequence) {
-    return SetShape(window, XCB_SHAPE_SK_BOUNDING, rects, sequence);
+bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects) {
+    return SetShape(window, XCB_SHAPE_SK_BOUNDING, rects);
 }
 
 bool ClearWindowBoundingShape(WId window) {

@@ -33,9 +33,7 @@ bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects);
 
 // What of the window is drawn at all; used where no compositing manager blends
 // transparent pixels with what lies beneath.
-// `sequence`, when given, receives the X sequence number of the last request sent.
-bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects,
-                            std::uint32_t* sequence = nullptr);
+bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects);
 
 // Back to an unshaped (rectangular) window.
 bool ClearWindowBoundingShape(WId window);

@@ -1,0 +1,147 @@
+#include "platform/x11/window_image.h"
+
+#include "platform/x11/window_shape.h"
+
+#include <xcb/xcb.h>
+#include <QImage>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWindowImage, "quorv.x11.image", QtWarningMsg)
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id) {
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen)) {
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem;
+             xcb_depth_next(&depth)) {
+            for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+                 xcb_visualtype_next(&visual)) {
+                if (visual.data->visual_id == id) {
+                    return visual.data;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Whether images of `depth` travel as 32-bit pixels with rows padded to 32 bits,
+// which is the layout of a 32-bit QImage row.
+bool ThirtyTwoBitPixels(const xcb_setup_t* setup, std::uint8_t depth) {
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
+         xcb_format_next(&format)) {
+        if (format.data->depth == depth) {
+            return format.data->bits_per_pixel == 32 && format.data->scanline_pad == 32;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+X11WindowImage::~X11WindowImage() {
+    Release();
+}
+
+void X11WindowImage::Release() {
+    // The connection may be gone with the application already.
+    if (m_gc != 0 && m_connection != nullptr && QtX11Connection() == m_connection) {
+        xcb_free_gc(m_connection, m_gc);
+    }
+    m_gc = 0;
+    m_window = 0;
+    m_usable = false;
+}
+
+bool X11WindowImage::Prepare(WId window) {
+    xcb_connection_t* connection = QtX11Connection();
+    if (connection == nullptr || window == 0) {
+        return false;
+    }
+    if (connection == m_connection && window == m_window) {
+        return m_usable;
+    }
+    Release();
+    m_connection = connection;
+    m_window = window;
+
+    const auto id = static_cast<xcb_window_t>(window);
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, id);
+    const xcb_get_window_attributes_cookie_t attributesCookie =
+        xcb_get_window_attributes(connection, id);
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, geometryCookie, nullptr), &std::free);
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr), &std::free);
+    if (!geometry || !attributes) {
+        qCDebug(lcWindowImage) << "window" << window << "is gone";
+        return false;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
+    const bool rgb = visual != nullptr && visual->red_mask == 0xff0000 &&
+                     visual->green_mask == 0x00ff00 && visual->blue_mask == 0x0000ff;
+    m_depth = geometry->depth;
+    if (!rgb || (m_depth != 24 && m_depth != 32) || !ThirtyTwoBitPixels(setup, m_depth)) {
+        qCWarning(lcWindowImage) << "the clock window's pixel layout (depth" << m_depth
+                                 << ") cannot be drawn";
+        return false;
+    }
+    const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    m_swapBytes = serverLittleEndian != (std::endian::native == std::endian::little);
+
+    m_gc = xcb_generate_id(connection);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection, m_gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    m_usable = true;
+    return true;
+}
+
+bool X11WindowImage::Put(WId window, const QImage& image, int firstRow, int rowCount) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || !Prepare(window)) {
+        return false;
+    }
+    const int top = std::max(firstRow, 0);
+    const int end = std::min(firstRow + rowCount, image.height());
+    if (top >= end) {
+        return true;
+    }
+    const int width = image.width();
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    // A request longer than the server accepts would close the whole connection.
+    const std::size_t header = sizeof(xcb_put_image_request_t);
+    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(m_connection)} * 4;
+    // Rows of a 32-bit image are padded only when it wraps someone else's memory;
+    // such rows go one by one.
+    const bool packed = static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
+    const int perRequest =
+        packed ? static_cast<int>(std::max<std::size_t>(1, (maxBytes - header) / rowBytes)) : 1;
+
+    for (int row = top; row < end; row += perRequest) {
+        const int rows = std::min(perRequest, end - row);
+        const auto* data = image.constScanLine(row);
+        if (m_swapBytes) {
+            m_swapped.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+            for (int y = 0; y < rows; ++y) {
+                const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + y));
+                std::transform(from, from + width, m_swapped.begin() + std::ptrdiff_t{y} * width,
+                               [](std::uint32_t pixel) { return __builtin_bswap32(pixel); });
+            }
+            data = reinterpret_cast<const uchar*>(m_swapped.data());
+        }
+        xcb_put_image(
+            m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window), m_gc,
+            static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
+            static_cast<std::int16_t>(row), 0, m_depth,
+            static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), data);
+    }
+    return xcb_flush(m_connection) > 0;
+}
