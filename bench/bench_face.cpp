@@ -1,6 +1,8 @@
 // One frame of the clock face as the clock window makes it: the frame model,
 // the drawing on the surface, and the copy of the surface into a target the
-// size of the window, as a push to an off-screen window would.
+// size of the window, as a push to an off-screen window would. Frame draws the
+// whole face each time; Second draws what a running clock draws each second,
+// the rows that differ from the last frame, and copies only those.
 //
 //   bench_face --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cstring>
 
 #include "face/button_resource.h"
 #include "face/draw_clock.h"
@@ -28,44 +31,88 @@ ClockSettings Settings(int radius, int width) {
     return s;
 }
 
-void Frame(benchmark::State& state) {
-    const ClockSettings settings =
-        Settings(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const FaceGeometry geometry = ComputeFaceGeometry(settings);
-    const QSize size(FaceSide(geometry), FaceSide(geometry));
-    QPainterFaceGraphics graphics(size);
-    DrawingTools tools;
-    CreateDrawingTools(graphics, settings, tools);
-    FaceTextTools text;
-    CreateGraphicFont(graphics, FaceFontName(), text);
-    ButtonSprite sprite;
-    LoadButtonSprite(graphics, sprite);
-    FacePictures pictures;
-    CreateFacePictures(graphics, geometry, tools, pictures);
-    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+// What one clock draws with, as the clock window makes it.
+struct Bench {
+    Bench(int radius, int width)
+        : settings(Settings(radius, width)),
+          geometry(ComputeFaceGeometry(settings)),
+          size(FaceSide(geometry), FaceSide(geometry)),
+          graphics(size),
+          target(size, QImage::Format_ARGB32_Premultiplied) {
+        CreateDrawingTools(graphics, settings, tools);
+        CreateGraphicFont(graphics, FaceFontName(), text);
+        LoadButtonSprite(graphics, sprite);
+        CreateFacePictures(graphics, geometry, tools, pictures);
+    }
+    FrameModel Next() {
+        inputs.ZoneTime = inputs.ZoneTime.AddSeconds(1);
+        return ComputeFrame(settings, name, inputs, frame);
+    }
 
+    ClockSettings settings;
+    FaceGeometry geometry;
+    QSize size;
+    QPainterFaceGraphics graphics;
+    DrawingTools tools;
+    FaceTextTools text;
+    ButtonSprite sprite;
+    FacePictures pictures;
+    QImage target;
     const QString name = QStringLiteral("Default");
     FrameInputs inputs{OleDate::FromParts(2024, 3, 5, 15, 7, 9), QStringLiteral("Tuesday"), true,
-                       1};
+                       -1};
     FrameModel frame;
+    FaceTextRows rows;
+};
+
+void Frame(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     auto oneFrame = [&] {
-        inputs.ZoneTime = inputs.ZoneTime.AddSeconds(1);
-        frame = ComputeFrame(settings, name, inputs, frame);
-        DrawFaceFrame(graphics, geometry, frame, {tools, text, sprite, &pictures});
-        QPainter present(&target);
+        b.frame = b.Next();
+        DrawFaceFrame(b.graphics, b.geometry, b.frame, {b.tools, b.text, b.sprite, &b.pictures});
+        QPainter present(&b.target);
         present.setCompositionMode(QPainter::CompositionMode_Source);
-        present.drawImage(0, 0, graphics.Image());
+        present.drawImage(0, 0, b.graphics.Image());
         present.end();
-        benchmark::DoNotOptimize(target.constBits());
+        benchmark::DoNotOptimize(b.target.constBits());
     };
     oneFrame();  // the first frame loads the fonts
     for (auto _ : state) {
         oneFrame();
     }
-    state.SetLabel(QStringLiteral("%1x%1").arg(size.width()).toStdString());
+    state.SetLabel(QStringLiteral("%1x%1").arg(b.size.width()).toStdString());
+}
+
+void Second(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    MeasureFaceTexts(b.graphics, b.text, b.geometry, b.frame, nullptr, b.rows);
+    DrawFaceFrame(b.graphics, b.geometry, b.frame, {b.tools, b.text, b.sprite, &b.pictures});
+    std::int64_t rowsDrawn = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const FrameModel next = b.Next();
+        FaceTextRows nextRows = b.rows;
+        MeasureFaceTexts(b.graphics, b.text, b.geometry, next, &b.frame, nextRows);
+        const FaceDamage damage = FrameDamage(b.geometry, b.frame, b.rows, next, nextRows);
+        DrawFaceFrame(b.graphics, b.geometry, next, {b.tools, b.text, b.sprite, &b.pictures},
+                      &damage, &nextRows);
+        b.frame = next;
+        b.rows = nextRows;
+        const auto stride = static_cast<std::size_t>(b.target.bytesPerLine());
+        for (const FaceRows& band : damage.Bands()) {
+            std::memcpy(b.target.scanLine(band.Top), b.graphics.Image().constScanLine(band.Top),
+                        stride * static_cast<std::size_t>(band.Bottom - band.Top));
+            rowsDrawn += band.Bottom - band.Top;
+        }
+        ++frames;
+        benchmark::DoNotOptimize(b.target.constBits());
+    }
+    state.counters["rows"] = frames > 0 ? static_cast<double>(rowsDrawn) / frames : 0;
+    state.SetLabel(QStringLiteral("%1x%1").arg(b.size.width()).toStdString());
 }
 
 BENCHMARK(Frame)->Args({48, 18})->Args({128, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(Second)->Args({48, 18})->Args({128, 50})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,36 +17,61 @@ ShapeRect Close(int x0, int x1, int y0, int y1) {
 }  // namespace
 
 bool AlphaRegion::Update(const QImage& image) {
-    m_next.clear();
-    Build(image, m_next);
-    m_size = image.size();
-    const bool changed = !m_built || m_next != m_rects;
-    m_built = true;
-    m_rects.swap(m_next);
-    return changed;
+    const FaceRows all{0, image.height()};
+    return Update(image, std::span<const FaceRows>(&all, 1));
 }
 
-void AlphaRegion::Build(const QImage& image, std::vector<ShapeRect>& out) {
+bool AlphaRegion::Update(const QImage& image, std::span<const FaceRows> rows) {
     const int width = std::min(image.width(), kMaxSide);
     const int height = std::min(image.height(), kMaxSide);
+    const bool whole = !m_built || image.size() != m_size;
+    const FaceRows all{0, height};
+    if (whole) {
+        rows = std::span<const FaceRows>(&all, 1);
+        m_rowRuns.resize(static_cast<std::size_t>(std::max(height, 0)));
+        for (auto& runs : m_rowRuns) {
+            runs.clear();
+        }
+    }
+    m_size = image.size();
     if (width <= 0 || height <= 0) {
-        return;
+        const bool changed = !m_built || !m_rects.empty();
+        m_rects.clear();
+        m_built = true;
+        return changed;
     }
-    if (!image.hasAlphaChannel()) {
-        out.push_back(Close(0, width, 0, height));
-        return;
-    }
+    // The clock's surface is always ARGB32 premultiplied; anything else is converted once.
     const bool argb32 = image.format() == QImage::Format_ARGB32_Premultiplied ||
                         image.format() == QImage::Format_ARGB32;
-    // The clock's surface is always ARGB32 premultiplied; anything else is converted once.
-    const QImage converted =
-        argb32 ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage& pixels = argb32 ? image : converted;
+    const QImage converted = argb32 || !image.hasAlphaChannel()
+                                 ? QImage()
+                                 : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage& pixels = converted.isNull() ? image : converted;
 
-    m_open.clear();
-    for (int y = 0; y < height; ++y) {
+    bool changed = whole;
+    for (const FaceRows& band : rows) {
+        for (int y = std::max(band.Top, 0); y < std::min(band.Bottom, height); ++y) {
+            changed |= ScanRow(pixels, y);
+        }
+    }
+    m_built = true;
+    if (!changed) {
+        return false;
+    }
+    m_next.clear();
+    Build(m_next);
+    const bool differs = whole || m_next != m_rects;
+    m_rects.swap(m_next);
+    return differs;
+}
+
+bool AlphaRegion::ScanRow(const QImage& pixels, int y) {
+    const int width = std::min(pixels.width(), kMaxSide);
+    m_scanned.clear();
+    if (!pixels.hasAlphaChannel()) {
+        m_scanned.push_back(Run{0, width});
+    } else {
         const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
-        m_runs.clear();
         for (int x = 0; x < width;) {
             while (x < width && (row[x] >> 24) == 0) {
                 ++x;
@@ -58,13 +83,26 @@ void AlphaRegion::Build(const QImage& image, std::vector<ShapeRect>& out) {
             while (x < width && (row[x] >> 24) != 0) {
                 ++x;
             }
-            m_runs.push_back(Run{start, x});
+            m_scanned.push_back(Run{start, x});
         }
+    }
+    std::vector<Run>& kept = m_rowRuns[static_cast<std::size_t>(y)];
+    if (kept == m_scanned) {
+        return false;
+    }
+    kept.assign(m_scanned.begin(), m_scanned.end());
+    return true;
+}
+
+void AlphaRegion::Build(std::vector<ShapeRect>& out) {
+    const int height = static_cast<int>(m_rowRuns.size());
+    m_open.clear();
+    for (int y = 0; y < height; ++y) {
         // Both lists are sorted by x and disjoint: walk them together, carry on
         // the rectangles whose run repeats, close the others.
         m_stillOpen.clear();
         std::size_t i = 0;
-        for (const Run& run : m_runs) {
+        for (const Run& run : m_rowRuns[static_cast<std::size_t>(y)]) {
             while (i < m_open.size() && m_open[i].run.x0 < run.x0) {
                 out.push_back(Close(m_open[i].run.x0, m_open[i].run.x1, m_open[i].y0, y));
                 ++i;

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "face/face_graphics.h"
 #include "platform/x11/window_shape.h"
 
 // The pixels of an image whose alpha is not 0, as disjoint rectangles in image
@@ -14,14 +15,18 @@
 // one, so a disc comes out as one rectangle per distinct row width, not one per
 // row and run.
 //
-// Rebuilding scans every pixel, so it runs only when the owner says the picture's
+// Rebuilding scans the pixels, so it runs only when the owner says the picture's
 // outline may have changed (buttons shown or hidden, focus ring, size, text on a
-// transparent disc); the buffers are kept between rebuilds.
+// transparent disc), and then only over the rows that were drawn again; each
+// row's runs are kept, and so are the buffers.
 class AlphaRegion {
   public:
     // Rebuilds the region from `image`; returns true when it differs from the
     // previous one (the first rebuild always differs).
     bool Update(const QImage& image);
+    // The same after only `rows` (image pixels) of the image changed; the whole
+    // image is scanned when its size differs from the last one.
+    bool Update(const QImage& image, std::span<const FaceRows> rows);
 
     std::span<const ShapeRect> Rects() const { return m_rects; }
     // The size of the image last scanned; invalid before the first Update.
@@ -35,20 +40,24 @@ class AlphaRegion {
     struct Run {
         int x0;
         int x1;  // one past the last pixel
+        friend bool operator==(const Run&, const Run&) = default;
     };
     struct OpenRect {
         Run run;
         int y0;
     };
 
-    void Build(const QImage& image, std::vector<ShapeRect>& out);
+    // Scans row `y` into its runs; true when they differ from what it had.
+    bool ScanRow(const QImage& pixels, int y);
+    void Build(std::vector<ShapeRect>& out);
 
     std::vector<ShapeRect> m_rects;
+    std::vector<std::vector<Run>> m_rowRuns;
     QSize m_size;
     bool m_built = false;
     // Scratch, reused so that a rebuild allocates only while the outline grows.
     std::vector<ShapeRect> m_next;
-    std::vector<Run> m_runs;
+    std::vector<Run> m_scanned;
     std::vector<OpenRect> m_open;
     std::vector<OpenRect> m_stillOpen;
 };

@@ -1,5 +1,6 @@
 #include "face/draw_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,9 +94,70 @@ void DrawCloseButton(FaceGraphics& graphics, const FaceGeometry& geometry,
                        {column, 0, kButtonColumnWidth, kButtonStripHeight});
 }
 
+FaceTextBoxes TextBoxes(const FaceGeometry& geometry) {
+    const FaceRectF& inner = geometry.InnerBox;
+    const float r = inner.width / 2;
+    return {{inner.left, inner.top, inner.width, r},
+            inner,
+            {inner.left, inner.top + r, inner.width, r}};
+}
+
+FaceRows TextRows(FaceGraphics& graphics, const FaceTextTools& text, const QString& strText,
+                  const FaceRectF& box, std::uint8_t bytFontSize) {
+    const FaceRows boxRows{static_cast<int>(std::floor(box.top)),
+                           static_cast<int>(std::ceil(box.top + box.height))};
+    if (text.FontFamily == nullptr) {
+        return boxRows;
+    }
+    QString trimmed = strText;
+    ApplyDrawTextRules(trimmed, bytFontSize);
+    if (trimmed.isEmpty()) {
+        return {};
+    }
+    const std::unique_ptr<FaceFont> font =
+        graphics.CreateFont(*text.FontFamily, static_cast<float>(bytFontSize), FaceFontRegular);
+    FaceRectF lines;
+    if (font == nullptr || !graphics.MeasureString(trimmed, *font, box, text.StringFormat, lines)) {
+        return boxRows;
+    }
+    // Accents and descenders may reach a little past the lines.
+    const int spill = 2 + bytFontSize / 8;
+    return {
+        std::max(boxRows.Top, static_cast<int>(std::floor(lines.top)) - spill),
+        std::min(boxRows.Bottom, static_cast<int>(std::ceil(lines.top + lines.height)) + spill)};
+}
+
+void MeasureFaceTexts(FaceGraphics& graphics, const FaceTextTools& text,
+                      const FaceGeometry& geometry, const FrameModel& next, const FrameModel* drawn,
+                      FaceTextRows& rows) {
+    const FaceTextBoxes boxes = TextBoxes(geometry);
+    const bool smallSame = drawn != nullptr && drawn->SmallFontSize == next.SmallFontSize;
+    if (!smallSame || drawn->NameText != next.NameText) {
+        rows.Name = TextRows(graphics, text, next.NameText, boxes.Name, next.SmallFontSize);
+    }
+    if (drawn == nullptr || drawn->TimeFontSize != next.TimeFontSize ||
+        drawn->TimeText != next.TimeText) {
+        rows.Time = TextRows(graphics, text, next.TimeText, boxes.Time, next.TimeFontSize);
+    }
+    if (!smallSame || drawn->DateText != next.DateText) {
+        rows.Date = TextRows(graphics, text, next.DateText, boxes.Date, next.SmallFontSize);
+    }
+}
+
 void DrawFaceFrame(FaceGraphics& graphics, const FaceGeometry& geometry, const FrameModel& frame,
-                   const FaceResources& resources) {
+                   const FaceResources& resources, const FaceDamage* damage,
+                   const FaceTextRows* textRows) {
     const DrawingTools& tools = resources.Tools;
+    if (damage != nullptr) {
+        if (damage->Empty()) {
+            return;
+        }
+        graphics.SetClipRows(damage->Bands());
+    }
+    // A text wholly outside the rows drawn is left as it is.
+    auto shown = [&](FaceRows FaceTextRows::*which) {
+        return damage == nullptr || textRows == nullptr || damage->Intersects(textRows->*which);
+    };
 
     graphics.Clear(0);
     graphics.SetCompositingSourceOver();
@@ -110,14 +172,19 @@ void DrawFaceFrame(FaceGraphics& graphics, const FaceGeometry& geometry, const F
         frame.HourPen == HourPenChoice::PM ? tools.PMHourPen.get() : tools.AMHourPen.get();
     Ring(graphics, hourPen, geometry.HourRing, frame.HourSweep);
 
-    const FaceRectF& inner = geometry.InnerBox;
-    const float r = inner.width / 2;
-    DrawText(graphics, resources.Text, frame.NameText, {inner.left, inner.top, inner.width, r},
-             tools.DateBrush.get(), frame.SmallFontSize, FaceFontRegular);
-    DrawText(graphics, resources.Text, frame.TimeText, inner, tools.TimeBrush.get(),
-             frame.TimeFontSize, FaceFontRegular);
-    DrawText(graphics, resources.Text, frame.DateText, {inner.left, inner.top + r, inner.width, r},
-             tools.DateBrush.get(), frame.SmallFontSize, FaceFontRegular);
+    const FaceTextBoxes boxes = TextBoxes(geometry);
+    if (shown(&FaceTextRows::Name)) {
+        DrawText(graphics, resources.Text, frame.NameText, boxes.Name, tools.DateBrush.get(),
+                 frame.SmallFontSize, FaceFontRegular);
+    }
+    if (shown(&FaceTextRows::Time)) {
+        DrawText(graphics, resources.Text, frame.TimeText, boxes.Time, tools.TimeBrush.get(),
+                 frame.TimeFontSize, FaceFontRegular);
+    }
+    if (shown(&FaceTextRows::Date)) {
+        DrawText(graphics, resources.Text, frame.DateText, boxes.Date, tools.DateBrush.get(),
+                 frame.SmallFontSize, FaceFontRegular);
+    }
 
     if (frame.ScaleShown &&
         !DrawPicture(graphics, geometry, resources.Pictures, &FacePictures::Scale) &&
@@ -132,4 +199,7 @@ void DrawFaceFrame(FaceGraphics& graphics, const FaceGeometry& geometry, const F
     }
 
     DrawCloseButton(graphics, geometry, resources.Sprite, frame.ButtonColumn);
+    if (damage != nullptr) {
+        graphics.SetClipRows({});
+    }
 }

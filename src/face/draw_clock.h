@@ -5,6 +5,7 @@
 
 #include "face/button_sprite.h"
 #include "face/drawing_tools.h"
+#include "face/face_damage.h"
 #include "face/face_frame.h"
 #include "face/face_geometry.h"
 #include "face/face_graphics.h"
@@ -43,7 +44,31 @@ bool DrawText(FaceGraphics& graphics, const FaceTextTools& text, const QString& 
 void DrawCloseButton(FaceGraphics& graphics, const FaceGeometry& geometry,
                      const ButtonSprite& sprite, int column);
 
+// The boxes the three texts are laid out in: the name in the upper half of the
+// inner box, the time in all of it, the date in the lower half.
+struct FaceTextBoxes {
+    FaceRectF Name;
+    FaceRectF Time;
+    FaceRectF Date;
+};
+FaceTextBoxes TextBoxes(const FaceGeometry& geometry);
+
+// The rows DrawText takes for `strText` in `box`: its measured lines, grown a
+// little for glyphs that reach past them, within the box; the box's rows when
+// the text cannot be measured; none for a text that draws nothing.
+FaceRows TextRows(FaceGraphics& graphics, const FaceTextTools& text, const QString& strText,
+                  const FaceRectF& box, std::uint8_t bytFontSize);
+
+// Measures those texts of `next` that differ from `drawn`'s (all of them without
+// `drawn`), keeping the rows of the others.
+void MeasureFaceTexts(FaceGraphics& graphics, const FaceTextTools& text,
+                      const FaceGeometry& geometry, const FrameModel& next, const FrameModel* drawn,
+                      FaceTextRows& rows);
+
 // One frame, from a cleared surface: disc, rings, texts, scale, focus ring, buttons.
-// Each step stands alone; a step that fails is skipped.
+// Each step stands alone; a step that fails is skipped. With `damage`, only its
+// rows are cleared and drawn, the rest of the surface keeping the last frame;
+// `textRows` (where the texts lie) then lets texts outside them be skipped.
 void DrawFaceFrame(FaceGraphics& graphics, const FaceGeometry& geometry, const FrameModel& frame,
-                   const FaceResources& resources);
+                   const FaceResources& resources, const FaceDamage* damage = nullptr,
+                   const FaceTextRows* textRows = nullptr);

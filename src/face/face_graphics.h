@@ -37,6 +37,15 @@ struct FaceRect {
     friend bool operator==(const FaceRect&, const FaceRect&) = default;
 };
 
+// Whole rows of a surface, from Top up to but not including Bottom.
+struct FaceRows {
+    int Top = 0;
+    int Bottom = 0;
+
+    bool Empty() const { return Bottom <= Top; }
+    friend bool operator==(const FaceRows&, const FaceRows&) = default;
+};
+
 struct FaceSegment {
     float x1 = 0;
     float y1 = 0;
@@ -114,6 +123,10 @@ class FaceGraphics {
     virtual std::unique_ptr<FaceImage> RecordPicture(
         const std::function<void(FaceGraphics&)>& draw) = 0;
 
+    // Limits every drawing operation, Clear included, to these rows (sorted and
+    // apart) until called again; an empty list lifts the limit.
+    virtual bool SetClipRows(std::span<const FaceRows> rows) = 0;
+
     // Drawing on the surface. Anti-aliased shapes and text, high-quality scaling.
     // Every pixel becomes `color`, whatever the compositing.
     virtual bool Clear(FaceArgb color) = 0;
@@ -131,6 +144,11 @@ class FaceGraphics {
     // The whole text, its glyphs filled with `brush`, laid out in `box`.
     virtual bool DrawString(const QString& text, const FaceFont& font, const FaceRectF& box,
                             const FaceStringFormat& format, const FaceBrush& brush) = 0;
+    // Where DrawString would lay the text's lines out, within `box` (the text is
+    // clipped to it); glyphs may reach a pixel or two past their lines.
+    // False when the text cannot be laid out.
+    virtual bool MeasureString(const QString& text, const FaceFont& font, const FaceRectF& box,
+                               const FaceStringFormat& format, FaceRectF& laidOut) = 0;
     // `source` (pixels of the image) drawn into `destination`, blended by its alpha.
     virtual bool DrawImage(const FaceImage& image, const FaceRectF& destination,
                            const FaceRect& source) = 0;

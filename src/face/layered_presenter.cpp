@@ -36,9 +36,26 @@ LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window
 }
 
 bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
-    KeepCopy(surface);
+    const qreal ratio = surface.devicePixelRatio();
+    const FaceRows all{0, static_cast<int>(std::ceil(surface.height() / ratio))};
+    return Push(surface, std::span<const FaceRows>(&all, 1), regionMayHaveChanged);
+}
+
+bool LayeredPresenter::Push(const QImage& surface, std::span<const FaceRows> rows,
+                            bool regionMayHaveChanged) {
+    // The surface's own rows are device-independent; its pixels are native.
+    const qreal ratio = surface.devicePixelRatio();
+    m_imageRows.clear();
+    for (const FaceRows& band : rows) {
+        m_imageRows.push_back({static_cast<int>(std::floor(band.Top * ratio)),
+                               static_cast<int>(std::ceil(band.Bottom * ratio))});
+    }
+    const bool copiedAll = KeepCopy(surface, m_imageRows);
+    const FaceRows allRows{0, surface.height()};
+    const std::span<const FaceRows> changed =
+        copiedAll ? std::span<const FaceRows>(&allRows, 1) : std::span<const FaceRows>(m_imageRows);
     if (regionMayHaveChanged || surface.size() != m_region.ImageSize()) {
-        if (m_region.Update(surface)) {
+        if (m_region.Update(surface, changed)) {
             m_inputCurrent = false;
             if (m_bounding == Bounding::Region) {
                 m_bounding = Bounding::Unknown;
@@ -47,6 +64,7 @@ bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
     }
     const WId id = NativeWindow();
     if (id == 0) {
+        m_putWindow = 0;
         return false;
     }
     const bool shaped = ApplyShapes(id);
@@ -54,10 +72,20 @@ bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
     // hidden window is drawn from this copy when its first exposure comes. What
     // an outline change uncovers later (the window manager shapes its frame in
     // its own time) is exposed then and put again.
-    if (m_window.isVisible() && !m_image.Put(id, m_shown, 0, m_shown.height())) {
-        return false;
+    if (!m_window.isVisible()) {
+        m_putWindow = 0;
+        return shaped;
     }
-    return shaped;
+    bool put = true;
+    if (m_putWindow != id) {
+        put = m_image.Put(id, m_shown, 0, m_shown.height());
+    } else {
+        for (const FaceRows& band : changed) {
+            put = m_image.Put(id, m_shown, band.Top, band.Bottom - band.Top) && put;
+        }
+    }
+    m_putWindow = put ? id : 0;
+    return put && shaped;
 }
 
 bool LayeredPresenter::PutShown(WId window, const QRect& rect) {
@@ -137,18 +165,27 @@ bool LayeredPresenter::ApplyShapes(WId window) {
     return ok;
 }
 
-void LayeredPresenter::KeepCopy(const QImage& surface) {
+bool LayeredPresenter::KeepCopy(const QImage& surface, std::span<const FaceRows> rows) {
     // Holding the caller's image itself would make its next clear copy the whole
     // buffer into a fresh allocation; copying into our own buffer allocates only
     // when the size or format changes.
     const bool sameLayout = !m_shown.isNull() && m_shown.size() == surface.size() &&
                             m_shown.format() == surface.format() &&
                             m_shown.bytesPerLine() == surface.bytesPerLine();
-    if (sameLayout) {
-        std::memcpy(m_shown.bits(), surface.constBits(),
-                    static_cast<std::size_t>(surface.sizeInBytes()));
-    } else {
-        m_shown = surface.copy();
-    }
     m_shown.setDevicePixelRatio(surface.devicePixelRatio());
+    if (!sameLayout) {
+        m_shown = surface.copy();
+        m_shown.setDevicePixelRatio(surface.devicePixelRatio());
+        return true;
+    }
+    const auto stride = static_cast<std::size_t>(surface.bytesPerLine());
+    for (const FaceRows& band : rows) {
+        const int top = std::max(band.Top, 0);
+        const int bottom = std::min(band.Bottom, surface.height());
+        if (bottom > top) {
+            std::memcpy(m_shown.scanLine(top), surface.constScanLine(top),
+                        stride * static_cast<std::size_t>(bottom - top));
+        }
+    }
+    return false;
 }

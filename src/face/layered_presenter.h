@@ -6,7 +6,8 @@
 #include <QPointer>
 #include <QWindow>
 #include <cstdint>
-#include <optional>
+#include <span>
+#include <vector>
 
 #include "face/alpha_region.h"
 #include "platform/x11/compositor_watch.h"
@@ -42,6 +43,10 @@ class LayeredPresenter : public QObject {
     // shapes refused); the frame is kept and shown once the window exists, but the
     // caller should push again.
     bool Push(const QImage& surface, bool regionMayHaveChanged);
+    // The same after only `rows` of the surface (its own device-independent rows)
+    // were drawn again: only they are copied, scanned and sent, unless the size
+    // changed or the window missed an earlier frame.
+    bool Push(const QImage& surface, std::span<const FaceRows> rows, bool regionMayHaveChanged);
 
     const AlphaRegion& Region() const { return m_region; }
     bool CompositorActive() const { return m_compositor.IsActive(); }
@@ -55,13 +60,18 @@ class LayeredPresenter : public QObject {
     bool ApplyShapes(WId window);
     // Puts the rows of the last pushed surface that cover `rect` (window pixels).
     bool PutShown(WId window, const QRect& rect);
-    void KeepCopy(const QImage& surface);
+    // Copies `rows` (image pixels) of the surface, or all of it when its layout
+    // differs from the copy's; true when all of it was copied.
+    bool KeepCopy(const QImage& surface, std::span<const FaceRows> rows);
 
     QWidget& m_window;
     QPointer<QWindow> m_watchedHandle;
     CompositorWatch m_compositor;
     QImage m_shown;
     X11WindowImage m_image;
+    // The native window that holds all of m_shown, 0 when it may have missed a frame.
+    WId m_putWindow = 0;
+    std::vector<FaceRows> m_imageRows;  // scratch: the pushed rows in image pixels
     AlphaRegion m_region;
     // What the native window m_shapedWindow has, so that nothing is sent again
     // until the region, the window or the compositor changes.

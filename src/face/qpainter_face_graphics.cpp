@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLoggingCategory>
 #include <QPen>
+#include <QRegion>
 #include <QTextOption>
 #include <algorithm>
 #include <array>
@@ -110,6 +111,12 @@ Qt::Alignment QtAlign(FaceTextAlign align, bool horizontal) {
     return horizontal ? Qt::AlignLeft : Qt::AlignTop;
 }
 
+QTextOption TextOption(const FaceStringFormat& format) {
+    QTextOption option(QtAlign(format.align, true) | QtAlign(format.lineAlign, false));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
 QRectF ToQt(const FaceRectF& r) {
     return {r.left, r.top, r.width, r.height};
 }
@@ -150,6 +157,7 @@ bool QPainterFaceGraphics::BeginPainting() {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter_.setCompositionMode(mode_);
+    ApplyClip();
     return true;
 }
 
@@ -213,6 +221,14 @@ std::unique_ptr<FaceImage> QPainterFaceGraphics::DecodeImage(const QByteArray& b
     return std::make_unique<QtImage>(decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+bool QPainterFaceGraphics::InClipRows(int y) const {
+    if (clipRows_.empty()) {
+        return true;
+    }
+    return std::any_of(clipRows_.begin(), clipRows_.end(),
+                       [y](const FaceRows& band) { return y >= band.Top && y < band.Bottom; });
+}
+
 bool QPainterFaceGraphics::OwnPixels() {
     if (image_.isDetached()) {
         return true;
@@ -237,6 +253,41 @@ std::unique_ptr<FaceImage> QPainterFaceGraphics::RecordPicture(
     auto picture = std::make_unique<QtImage>(layer.image_);
     picture->runs = RunsOf(picture->image);
     return picture;
+}
+
+bool QPainterFaceGraphics::SetClipRows(std::span<const FaceRows> rows) {
+    if (!painter_.isActive()) {
+        return false;
+    }
+    clipBands_.assign(rows.begin(), rows.end());
+    ApplyClip();
+    return true;
+}
+
+void QPainterFaceGraphics::ApplyClip() {
+    clipRows_.clear();
+    if (clipBands_.empty()) {
+        painter_.setClipRect(QRect(), Qt::NoClip);
+        return;
+    }
+    const int width = static_cast<int>(std::ceil(image_.deviceIndependentSize().width()));
+    const qreal ratio = image_.devicePixelRatio();
+    auto bandRect = [width](const FaceRows& band) {
+        return QRect(0, band.Top, width, band.Bottom - band.Top);
+    };
+    for (const FaceRows& band : clipBands_) {
+        clipRows_.push_back({static_cast<int>(std::floor(band.Top * ratio)),
+                             static_cast<int>(std::ceil(band.Bottom * ratio))});
+    }
+    if (clipBands_.size() == 1) {
+        painter_.setClipRect(bandRect(clipBands_.front()));
+        return;
+    }
+    QRegion region;
+    for (const FaceRows& band : clipBands_) {
+        region += bandRect(band);
+    }
+    painter_.setClipRegion(region);
 }
 
 bool QPainterFaceGraphics::Clear(FaceArgb color) {
@@ -327,13 +378,25 @@ bool QPainterFaceGraphics::DrawString(const QString& text, const FaceFont& font,
     if (f == nullptr || b == nullptr || !painter_.isActive()) {
         return false;
     }
-    const QRectF rect = ToQt(box);
-    QTextOption option(QtAlign(format.align, true) | QtAlign(format.lineAlign, false));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     painter_.setFont(f->font);
     painter_.setPen(b->textPen);
     // Qt clips a text that does not fit to its box by itself.
-    painter_.drawText(rect, text, option);
+    painter_.drawText(ToQt(box), text, TextOption(format));
+    return true;
+}
+
+bool QPainterFaceGraphics::MeasureString(const QString& text, const FaceFont& font,
+                                         const FaceRectF& box, const FaceStringFormat& format,
+                                         FaceRectF& laidOut) {
+    const QtFont* f = As<QtFont>(font);
+    if (f == nullptr || !painter_.isActive()) {
+        return false;
+    }
+    const QRectF rect = ToQt(box);
+    painter_.setFont(f->font);
+    const QRectF lines = painter_.boundingRect(rect, text, TextOption(format)) & rect;
+    laidOut = {static_cast<float>(lines.left()), static_cast<float>(lines.top()),
+               static_cast<float>(lines.width()), static_cast<float>(lines.height())};
     return true;
 }
 
@@ -351,6 +414,9 @@ bool QPainterFaceGraphics::DrawImage(const FaceImage& image, const FaceRectF& de
         // every pixel and hand the rows to its worker threads, several times the cost.
         // The painter draws straight into the same pixels, so nothing is pending.
         for (const PixelRun& run : i->runs) {
+            if (!InClipRows(run.y)) {
+                continue;
+            }
             const auto* from = reinterpret_cast<const QRgb*>(i->image.constScanLine(run.y)) + run.x;
             auto* to = reinterpret_cast<QRgb*>(image_.scanLine(run.y)) + run.x;
             for (int k = 0; k < run.length; ++k) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <vector>
 
 #include "face/face_graphics.h"
 
@@ -33,6 +34,7 @@ class QPainterFaceGraphics : public FaceGraphics {
     std::unique_ptr<FaceImage> RecordPicture(
         const std::function<void(FaceGraphics&)>& draw) override;
 
+    bool SetClipRows(std::span<const FaceRows> rows) override;
     bool Clear(FaceArgb color) override;
     bool SetCompositingSourceOver() override;
     bool FillEllipse(const FaceBrush& brush, const FaceRectF& box) override;
@@ -43,6 +45,8 @@ class QPainterFaceGraphics : public FaceGraphics {
     bool DrawLines(const FacePen& pen, std::span<const FaceSegment> lines) override;
     bool DrawString(const QString& text, const FaceFont& font, const FaceRectF& box,
                     const FaceStringFormat& format, const FaceBrush& brush) override;
+    bool MeasureString(const QString& text, const FaceFont& font, const FaceRectF& box,
+                       const FaceStringFormat& format, FaceRectF& laidOut) override;
     bool DrawImage(const FaceImage& image, const FaceRectF& destination,
                    const FaceRect& source) override;
 
@@ -52,9 +56,15 @@ class QPainterFaceGraphics : public FaceGraphics {
   private:
     bool BeginPainting();
     bool OwnPixels();
+    bool InClipRows(int y) const;
+    void ApplyClip();
     bool StrokeArc(const FacePen& pen, const QRectF& box, float startAngle, float sweepAngle);
 
     QImage image_;
     QPainter painter_;
     QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
+    // The rows drawing is limited to, in the face's pixels and in the image's;
+    // empty for no limit. Kept so that a new painting session keeps the limit.
+    std::vector<FaceRows> clipBands_;
+    std::vector<FaceRows> clipRows_;
 };

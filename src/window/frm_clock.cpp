@@ -80,7 +80,8 @@ void FrmClock::CreateGraphic() {
     const int side = FaceSide(sources_.Geometry);
     surface_ = std::make_unique<QPainterFaceGraphics>(QSize(side, side), devicePixelRatioF());
     CreateGraphicFont(*surface_, FaceFontName(), textTools_);
-    // A new surface has shown nothing yet.
+    // A new surface holds no frame, and has shown nothing yet.
+    drawnSettings_.reset();
     shownKey_.reset();
     shownOutline_.reset();
 }
@@ -122,18 +123,30 @@ void FrmClock::DrawClock() {
         return;
     }
     // 3.-8. Texts, sizes and sweeps.
-    frame_ = ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_);
+    const FrameModel next = ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_);
 
-    // 9.-15. Cleared surface, disc, rings, texts, scale, focus ring, buttons.
-    DrawFaceFrame(*surface_, sources_.Geometry, frame_,
-                  {sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures});
+    // 9.-15. Cleared surface, disc, rings, texts, scale, focus ring, buttons: only
+    // the rows that differ from the frame the surface holds.
+    const bool onSurface = drawnSettings_ && *drawnSettings_ == settings;
+    FaceTextRows nextRows = drawnRows_;
+    MeasureFaceTexts(*surface_, textTools_, sources_.Geometry, next, onSurface ? &frame_ : nullptr,
+                     nextRows);
+    const FaceDamage damage =
+        onSurface ? FrameDamage(sources_.Geometry, frame_, drawnRows_, next, nextRows)
+                  : FaceDamage::Whole(FaceSide(sources_.Geometry));
+    DrawFaceFrame(*surface_, sources_.Geometry, next,
+                  {sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures}, &damage,
+                  &nextRows);
+    frame_ = next;
+    drawnRows_ = nextRows;
+    drawnSettings_ = settings;
 
     // 16. Present. The outline is scanned again only when something that shapes it
     // changed; on a transparent disc the rings and texts shape it at every frame.
     const OutlineKey outline{FaceSide(sources_.Geometry), frame_.ButtonColumn >= 0,
                              frame_.FocusRingShown, frame_.ScaleShown};
     const bool outlineMayDiffer = outline != shownOutline_ || Transparent(settings.BackgroundColor);
-    if (presenter_->Push(surface_->Image(), outlineMayDiffer)) {
+    if (presenter_->Push(surface_->Image(), damage.Bands(), outlineMayDiffer)) {
         shownKey_ = std::move(key);
         shownOutline_ = outline;
         ++framesPresented_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "face/draw_clock.h"
+#include "face/face_damage.h"
 #include "face/face_frame.h"
 #include "settings/clock_settings.h"
 #include "timezones/ole_date.h"
@@ -112,7 +113,11 @@ class FrmClock : public QWidget {
 
     OleDate currentZoneTime_;
     std::int32_t hoverButton_ = -1;
+    // The frame the surface holds, where its texts lie, and the settings it was
+    // drawn with; the next frame draws only what differs from it.
     FrameModel frame_;
+    FaceTextRows drawnRows_;
+    std::optional<ClockSettings> drawnSettings_;
     std::optional<FrameKey> shownKey_;
     std::optional<OutlineKey> shownOutline_;
     std::uint64_t framesPresented_ = 0;

@@ -30,6 +30,22 @@ struct Face {
         return graphics.Image();
     }
 
+    // As the clock window draws: only the rows that differ from the last frame.
+    const QImage& DrawDamaged(const FrameInputs& inputs, const QString& name) {
+        const FrameModel next = ComputeFrame(settings, name, inputs, frame);
+        const bool first = !drawnOnce;
+        MeasureFaceTexts(graphics, text, geometry, next, first ? nullptr : &frame, textRows);
+        const FaceDamage damage = first ? FaceDamage::Whole(FaceSide(geometry))
+                                        : FrameDamage(geometry, frame, drawnRows, next, textRows);
+        DrawFaceFrame(graphics, geometry, next, {tools, text, sprite, &pictures}, &damage,
+                      &textRows);
+        frame = next;
+        drawnRows = textRows;
+        drawnOnce = true;
+        lastDamage = damage;
+        return graphics.Image();
+    }
+
     // The pixel at `radius` from the centre, `degrees` clockwise from twelve o'clock.
     QColor At(double radius, double degrees) const {
         const double a = degrees * M_PI / 180;
@@ -64,7 +80,27 @@ struct Face {
     ButtonSprite sprite;
     FacePictures pictures;
     FrameModel frame;
+    bool drawnOnce = false;
+    FaceTextRows textRows;
+    FaceTextRows drawnRows;
+    FaceDamage lastDamage{0};
 };
+
+// The largest difference of any channel of any pixel.
+int WorstDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (int shift : {0, 8, 16, 24}) {
+                worst =
+                    std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+            }
+        }
+    }
+    return worst;
+}
 
 QColor Rgb(std::int32_t argb) {
     return QColor::fromRgba(static_cast<QRgb>(argb));
@@ -313,17 +349,7 @@ class TestFaceDrawing : public QObject {
         const QImage& a = ahead.Draw(At(8, 20, 30), QStringLiteral("Office"), true);
         const QImage& b = direct.Draw(At(8, 20, 30), QStringLiteral("Office"), true);
         QCOMPARE(a.size(), b.size());
-        int worst = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                const QRgb p = a.pixel(x, y);
-                const QRgb q = b.pixel(x, y);
-                for (int shift : {0, 8, 16, 24}) {
-                    worst = std::max(worst,
-                                     std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
-                }
-            }
-        }
+        const int worst = WorstDifference(a, b);
         // Blending a translucent layer at once rounds a little differently.
         QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
     }
@@ -445,6 +471,65 @@ class TestFaceDrawing : public QObject {
                 QVERIFY(image != first);
             }
         }
+    }
+
+    // A clock draws only the rows that changed since its last frame; after any run
+    // of frames its surface must be the frame drawn whole.
+    void damagedFramesMatchWholeFrames_data() {
+        QTest::addColumn<int>("timeFormat");
+        QTest::addColumn<bool>("opaqueDisc");
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<OleDate>("start");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("dateFormat");
+        QTest::newRow("24h, a minute and a bit") << 1 << false << 1.0 << At(10, 58, 50) << 75 << 0;
+        QTest::newRow("12h, midnight") << 0 << false << 1.0 << At(23, 59, 56) << 8 << 1;
+        QTest::newRow("12h, noon, opaque disc") << 0 << true << 1.0 << At(11, 59, 57) << 6 << 2;
+        QTest::newRow("24h, midnight, 2x") << 1 << true << 2.0 << At(23, 59, 57) << 6 << 0;
+        QTest::newRow("24h, 2x, half past") << 1 << false << 2.0 << At(7, 29, 40) << 25 << 0;
+        QTest::newRow("date format kept") << 1 << false << 1.0 << At(23, 59, 58) << 4 << 7;
+    }
+    void damagedFramesMatchWholeFrames() {
+        QFETCH(int, timeFormat);
+        QFETCH(bool, opaqueDisc);
+        QFETCH(qreal, dpr);
+        QFETCH(OleDate, start);
+        QFETCH(int, seconds);
+        QFETCH(int, dateFormat);
+        ClockSettings settings = DefaultFaceSettings();
+        settings.TimeFormat = timeFormat;
+        settings.DateFormat = dateFormat;
+        if (opaqueDisc) {
+            settings.BackgroundColor = Argb(0xFF202830u);
+        }
+        Face damaged(settings, dpr);
+        Face whole(settings, dpr);
+        // Hover and focus come and go on the way.
+        const int hovers[] = {-1, -1, 0, 1, 1, 2, -1, -1, -1, 3};
+        bool smallDamageSeen = false;
+        for (int i = 0; i <= seconds; ++i) {
+            const FrameInputs inputs{start.AddSeconds(i), QStringLiteral("Tuesday"),
+                                     (i / 7) % 2 == 1, hovers[i % 10]};
+            const QString name =
+                i < seconds / 2 ? QStringLiteral("Default") : QStringLiteral("办公室");
+            const QImage& a = damaged.DrawDamaged(inputs, name);
+            const QImage& b =
+                whole.Draw(inputs.ZoneTime, name, inputs.WindowIsActive, inputs.HoverButton);
+            // Qt lays an arc out in curves that depend on its whole sweep, so the
+            // edges of the part of a ring that did not change come out a shade
+            // different (hundredths of a pixel) from a fresh drawing; anything
+            // missing or left behind differs by far more.
+            const int worst = WorstDifference(a, b);
+            QVERIFY2(worst <= 40,
+                     qPrintable(QStringLiteral("frame %1 differs by %2").arg(i).arg(worst)));
+            int rows = 0;
+            for (const FaceRows& band : damaged.lastDamage.Bands()) {
+                rows += band.Bottom - band.Top;
+            }
+            smallDamageSeen |= i > 0 && rows < FaceSide(damaged.geometry) / 2;
+        }
+        // The point of it: most seconds draw much less than the whole face.
+        QVERIFY(smallDamageSeen);
     }
 
     // A copy of a shown frame keeps its pixels while the next frame is drawn.

@@ -43,6 +43,7 @@ class TestAlphaRegion : public QObject {
     void coversExactlyThePixelsWithAlpha_data();
     void coversExactlyThePixelsWithAlpha();
     void reportsOnlyRealChanges();
+    void rescansOnlyTheRowsDrawn();
 };
 
 void TestAlphaRegion::coversExactlyThePixelsWithAlpha_data() {
@@ -179,6 +180,39 @@ void TestAlphaRegion::reportsOnlyRealChanges() {
     QVERIFY(other == region);
     other.Update(hovered);
     QVERIFY(!(other == region));
+}
+
+// A frame that drew only some rows again rescans only those, and ends with the
+// region a whole scan would give.
+void TestAlphaRegion::rescansOnlyTheRowsDrawn() {
+    const QImage plain = Face(246, false);
+    const QImage hovered = Face(246, true);
+    AlphaRegion whole;
+    whole.Update(hovered);
+
+    AlphaRegion region;
+    region.Update(plain);
+    // The buttons lie in rows 2 to 66.
+    const FaceRows buttons[] = {{0, 70}, {200, 210}};
+    QVERIFY(region.Update(hovered, buttons));
+    QVERIFY(region == whole);
+    QVERIFY(!region.Update(hovered, buttons));
+
+    // Rows outside those given are taken as unchanged.
+    const FaceRows elsewhere[] = {{100, 140}};
+    QVERIFY(!region.Update(plain, elsewhere));
+    QVERIFY(region == whole);
+    QVERIFY(region.Update(plain, buttons));
+    AlphaRegion plainWhole;
+    plainWhole.Update(plain);
+    QVERIFY(region == plainWhole);
+
+    // Another size is scanned whole whatever the rows.
+    const QImage larger = Face(300, true);
+    AlphaRegion largerWhole;
+    largerWhole.Update(larger);
+    QVERIFY(region.Update(larger, elsewhere));
+    QVERIFY(region == largerWhole);
 }
 
 QTEST_GUILESS_MAIN(TestAlphaRegion)

@@ -273,6 +273,7 @@ class TestPresentation : public QObject {
     void boundingShapeFollowsCompositor();
     void shapesFollowTheNativeWindow();
     void grownFaceIsShownWhole();
+    void onlyTheRowsDrawnAreSent();
 
   private:
     void SetCompositor(bool running);
@@ -468,6 +469,38 @@ void TestPresentation::grownFaceIsShownWhole() {
     const QPoint origin = m_x.RootPosition(clock.Native());
     const QPoint lowRing(side / 2, side - 30);
     QTRY_COMPARE(m_x.RootPixel(origin + lowRing), Shown(big, lowRing));
+}
+
+// A frame that drew only some rows again sends only those; the rows are the
+// surface's own, so at a pixel ratio of 2 they are twice as many pixels. (The
+// test's screen has a ratio of 1: the window is as large as the image.)
+void TestPresentation::onlyTheRowsDrawnAreSent() {
+    SetCompositor(false);
+    const qreal ratio = 2;
+    ClockWindow clock;
+    clock.setGeometry(650, 150, 2 * kSide, 2 * kSide);
+    clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    QImage first = Frame(kSide * 2, false);
+    first.setDevicePixelRatio(ratio);
+    QVERIFY(clock.presenter.Push(first, true));
+
+    // Recoloured in two bands, of which only the first is said to be drawn.
+    QImage next = first;
+    {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.fillRect(QRectF(0, 100, kSide, 10), Qt::blue);
+        p.fillRect(QRectF(0, 130, kSide, 10), Qt::blue);
+    }
+    const FaceRows drawn[] = {{100, 110}};
+    QVERIFY(clock.presenter.Push(next, drawn, false));
+    const QPoint origin = m_x.RootPosition(clock.Native());
+    // On the ring, left of the centre, in each band (window pixels are native here).
+    const QPoint inFirst(60, 2 * 105);
+    const QPoint inSecond(60, 2 * 135);
+    QTRY_COMPARE(m_x.RootPixel(origin + inFirst), Shown(next, inFirst));
+    QCOMPARE(m_x.RootPixel(origin + inSecond), Shown(first, inSecond));
 }
 
 QTEST_MAIN(TestPresentation)

@@ -131,17 +131,17 @@ bool X11WindowImage::Put(WId window, const QImage& image, int firstRow, int rowC
         if (m_swapBytes) {
             m_swapped.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
             for (int y = 0; y < rows; ++y) {
-                const auto* from = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + y));
+                const auto* from =
+                    reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + y));
                 std::transform(from, from + width, m_swapped.begin() + std::ptrdiff_t{y} * width,
                                [](std::uint32_t pixel) { return __builtin_bswap32(pixel); });
             }
             data = reinterpret_cast<const uchar*>(m_swapped.data());
         }
-        xcb_put_image(
-            m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window), m_gc,
-            static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
-            static_cast<std::int16_t>(row), 0, m_depth,
-            static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), data);
+        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window),
+                      m_gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
+                      static_cast<std::int16_t>(row), 0, m_depth,
+                      static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), data);
     }
     return xcb_flush(m_connection) > 0;
 }
