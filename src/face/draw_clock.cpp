@@ -46,6 +46,25 @@ bool DrawPicture(FaceGraphics& graphics, const FaceGeometry& geometry, const Fac
     return true;
 }
 
+// The family's font at `size` and `style`, made once and kept with the text tools.
+const FaceFont* TextFont(FaceGraphics& graphics, const FaceTextTools& text, std::uint8_t size,
+                         int style) {
+    for (const FaceTextTools::MadeFont& made : text.Fonts) {
+        if (made.Font != nullptr && made.Size == size && made.Style == style) {
+            return made.Font.get();
+        }
+    }
+    std::unique_ptr<FaceFont> font =
+        graphics.CreateFont(*text.FontFamily, static_cast<float>(size), style);
+    if (font == nullptr) {
+        return nullptr;
+    }
+    FaceTextTools::MadeFont& slot = text.Fonts[text.NextFont];
+    text.NextFont = (text.NextFont + 1) % text.Fonts.size();
+    slot = {size, style, std::move(font)};
+    return slot.Font.get();
+}
+
 }  // namespace
 
 void CreateFacePictures(FaceGraphics& surface, const FaceGeometry& geometry,
@@ -73,8 +92,7 @@ bool DrawText(FaceGraphics& graphics, const FaceTextTools& text, const QString& 
     }
     QString trimmed = strText;
     ApplyDrawTextRules(trimmed, bytFontSize);
-    const std::unique_ptr<FaceFont> font =
-        graphics.CreateFont(*text.FontFamily, static_cast<float>(bytFontSize), bytFontStyle);
+    const FaceFont* font = TextFont(graphics, text, bytFontSize, bytFontStyle);
     if (font == nullptr) {
         return false;
     }
@@ -114,8 +132,7 @@ FaceRows TextRows(FaceGraphics& graphics, const FaceTextTools& text, const QStri
     if (trimmed.isEmpty()) {
         return {};
     }
-    const std::unique_ptr<FaceFont> font =
-        graphics.CreateFont(*text.FontFamily, static_cast<float>(bytFontSize), FaceFontRegular);
+    const FaceFont* font = TextFont(graphics, text, bytFontSize, FaceFontRegular);
     FaceRectF lines;
     if (font == nullptr || !graphics.MeasureString(trimmed, *font, box, text.StringFormat, lines)) {
         return boxRows;

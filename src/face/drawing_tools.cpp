@@ -49,5 +49,8 @@ void CreateGraphicFont(FaceGraphics& graphics, const QString& strFont, FaceTextT
 void DeleteGraphicFont(FaceTextTools& text) {
     // The format is a plain value; only the family holds anything.
     text.StringFormat = {};
+    for (FaceTextTools::MadeFont& made : text.Fonts) {
+        made = {};
+    }
     text.FontFamily.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "face/face_graphics.h"
@@ -32,6 +33,18 @@ void DeleteDrawingTools(DrawingTools& tools);
 struct FaceTextTools {
     std::unique_ptr<FaceFontFamily> FontFamily;
     FaceStringFormat StringFormat;
+
+    // Fonts made from the family, by size and style, kept as long as it is. A
+    // font made anew for every text of every frame has the 2D library look the
+    // face up again each time, and lets it drop the glyphs it rendered between
+    // frames.
+    struct MadeFont {
+        std::uint8_t Size = 0;
+        int Style = 0;
+        std::unique_ptr<FaceFont> Font;
+    };
+    mutable std::array<MadeFont, 4> Fonts;
+    mutable std::size_t NextFont = 0;
 };
 
 // The family the face has always asked for; the graphics layer finds it or a stand-in.
