@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGui/qwindowdefs.h>
+#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -30,7 +31,7 @@ class QWidget;
 // The window should be frameless and a tool window, and its paintEngine() must
 // return nullptr; the presenter turns on the translucent background and painting
 // on screen itself, which takes effect if the native window has not been created yet.
-class LayeredPresenter : public QObject {
+class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
   public:
     explicit LayeredPresenter(QWidget& window);
@@ -53,6 +54,8 @@ class LayeredPresenter : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Exposures of a window Qt already knows to be seen are put from here.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     WId NativeWindow() const;
@@ -72,6 +75,7 @@ class LayeredPresenter : public QObject {
     // The native window that holds all of m_shown, 0 when it may have missed a frame.
     WId m_putWindow = 0;
     std::vector<FaceRows> m_imageRows;  // scratch: the pushed rows in image pixels
+    FaceRows m_exposedRows;             // rows of a run of exposures not yet put
     AlphaRegion m_region;
     // What the native window m_shapedWindow has, so that nothing is sent again
     // until the region, the window or the compositor changes.

@@ -297,10 +297,18 @@ bool QPainterFaceGraphics::Clear(FaceArgb color) {
     if (!OwnPixels()) {
         return false;
     }
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    painter_.fillRect(QRectF(QPointF(0, 0), image_.deviceIndependentSize()),
-                      QColor::fromRgba(color));
-    painter_.setCompositionMode(mode_);
+    // Whole rows of one premultiplied value, written straight into the pixels the
+    // painter draws on: a fill through the painter's clip costs several times more.
+    const QRgb value = qPremultiply(color);
+    const FaceRows all{0, image_.height()};
+    const std::span<const FaceRows> rows = clipRows_.empty() ? std::span<const FaceRows>(&all, 1)
+                                                             : std::span<const FaceRows>(clipRows_);
+    for (const FaceRows& band : rows) {
+        for (int y = std::max(band.Top, 0); y < std::min(band.Bottom, image_.height()); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+            std::fill(line, line + image_.width(), value);
+        }
+    }
     return true;
 }
 
