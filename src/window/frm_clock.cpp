@@ -1,5 +1,6 @@
 #include "window/frm_clock.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
@@ -18,13 +19,20 @@ namespace {
 
 // The zone time moves in whole seconds with the machine's clock (zones differ
 // by whole minutes), so a frame just after each second boundary shows every
-// change; the margin covers a timer that fires a little early.
+// change. Timer1 repeats every second from just after a boundary; when its ticks
+// leave this window of the second (the machine's clock was set, or slewed
+// against the monotonic clock timers run on), it is aligned again.
 constexpr int kAfterSecondBoundaryMs = 3;
+constexpr int kLatestInSecondMs = 100;
+constexpr int kSecondMs = 1000;
 constexpr int kHoverTrackingMs = 100;
 
+int MillisecondsIntoSecond() {
+    return static_cast<int>(QDateTime::currentMSecsSinceEpoch() % kSecondMs);
+}
+
 int MillisecondsToNextSecond() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    return static_cast<int>(1000 - now % 1000) + kAfterSecondBoundaryMs;
+    return kSecondMs - MillisecondsIntoSecond() + kAfterSecondBoundaryMs;
 }
 
 bool Transparent(std::int32_t argb) {
@@ -46,14 +54,29 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     hoverButton_ = kHoverAway;
     ApplyStacking();
 
-    Timer1.setSingleShot(true);
+    Timer1.setInterval(kSecondMs);
     Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &FrmClock::DrawClock);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        const int into = MillisecondsIntoSecond();
+        if (into < 1 || into > kLatestInSecondMs) {
+            ScheduleNextSecond();
+        }
+        DrawClock();
+    });
+    secondAlign_.setSingleShot(true);
+    secondAlign_.setTimerType(Qt::PreciseTimer);
+    connect(&secondAlign_, &QTimer::timeout, this, [this] {
+        Timer1.start();
+        DrawClock();
+    });
+    frameNow_.setSingleShot(true);
+    connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);
     Timer2.setInterval(kHoverTrackingMs);
     connect(&Timer2, &QTimer::timeout, this, &FrmClock::TrackHover);
 
     IniForm();
-    Timer1.start(0);
+    RequestFrame();
+    ScheduleNextSecond();
     Timer2.start();
 }
 
@@ -100,15 +123,15 @@ void FrmClock::ApplyWorkAreaRule() {
 }
 
 void FrmClock::RequestFrame() {
-    Timer1.start(0);
+    frameNow_.start(0);
 }
 
 void FrmClock::ScheduleNextSecond() {
-    Timer1.start(MillisecondsToNextSecond());
+    Timer1.stop();
+    secondAlign_.start(MillisecondsToNextSecond());
 }
 
 void FrmClock::DrawClock() {
-    ScheduleNextSecond();
     ClockSettings& settings = sources_.Settings;
 
     // 1. Zone time, from the machine's zone as it is now.
@@ -117,7 +140,7 @@ void FrmClock::DrawClock() {
                                        sources_.LocalZoneState, settings);
     // 2. WindowIsActive.
     FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
-                  isActiveWindow(), hoverButton_},
+                  WindowIsActive(), hoverButton_},
                  settings};
     if (surface_ == nullptr || !surface_->IsValid() || key == shownKey_) {
         return;
@@ -151,6 +174,14 @@ void FrmClock::DrawClock() {
         shownOutline_ = outline;
         ++framesPresented_;
     }
+}
+
+bool FrmClock::WindowIsActive() const {
+    // The clock has no parent and no child windows: it is active when it is the
+    // application's active window. (QWidget::isActiveWindow asks the style and
+    // the graphics view as well, which costs more than the rest of a frame's
+    // decisions.)
+    return QApplication::activeWindow() == this;
 }
 
 void FrmClock::SetHoverButton(std::int32_t button) {
@@ -211,6 +242,8 @@ QPaintEngine* FrmClock::paintEngine() const {
 
 void FrmClock::closeEvent(QCloseEvent* event) {
     Timer1.stop();
+    secondAlign_.stop();
+    frameNow_.stop();
     Timer2.stop();
     DeleteGraphic();
     Q_EMIT Unloading();

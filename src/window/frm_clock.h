@@ -95,7 +95,9 @@ class FrmClock : public QWidget {
         friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
     };
 
+    // Timer1 again from just after the next second boundary.
     void ScheduleNextSecond();
+    bool WindowIsActive() const;
     void TrackHover();
     void SetHoverButton(std::int32_t button);
     // The window at Left and Top of the settings (twips).
@@ -108,8 +110,10 @@ class FrmClock : public QWidget {
     FaceTextTools textTools_;
     LayeredPresenter* presenter_ = nullptr;  // owned by the window
 
-    QTimer Timer1;  // frames
-    QTimer Timer2;  // follows the cursor while it may be over the window
+    QTimer Timer1;        // a frame each second, just after the boundary
+    QTimer secondAlign_;  // starts Timer1 just after a boundary
+    QTimer frameNow_;     // a frame at once, for an event that changes the picture
+    QTimer Timer2;        // follows the cursor while it may be over the window
 
     OleDate currentZoneTime_;
     std::int32_t hoverButton_ = -1;
