@@ -34,6 +34,9 @@ bool AlphaRegion::Update(const QImage& image, std::span<const FaceRows> rows) {
         }
     }
     m_size = image.size();
+    m_lastWhole = whole;
+    m_added.clear();
+    m_removed.clear();
     if (width <= 0 || height <= 0) {
         const bool changed = !m_built || !m_rects.empty();
         m_rects.clear();
@@ -90,8 +93,32 @@ bool AlphaRegion::ScanRow(const QImage& pixels, int y) {
     if (kept == m_scanned) {
         return false;
     }
+    if (!m_lastWhole) {
+        Difference(m_scanned, kept, y, m_added);
+        Difference(kept, m_scanned, y, m_removed);
+    }
     kept.assign(m_scanned.begin(), m_scanned.end());
     return true;
+}
+
+void AlphaRegion::Difference(const std::vector<Run>& from, const std::vector<Run>& minus, int y,
+                             std::vector<ShapeRect>& out) {
+    std::size_t j = 0;
+    for (const Run& run : from) {
+        int x = run.x0;
+        while (j < minus.size() && minus[j].x1 <= x) {
+            ++j;
+        }
+        for (std::size_t k = j; k < minus.size() && minus[k].x0 < run.x1; ++k) {
+            if (minus[k].x0 > x) {
+                out.push_back(Close(x, minus[k].x0, y, y + 1));
+            }
+            x = std::max(x, minus[k].x1);
+        }
+        if (x < run.x1) {
+            out.push_back(Close(x, run.x1, y, y + 1));
+        }
+    }
 }
 
 void AlphaRegion::Build(std::vector<ShapeRect>& out) {

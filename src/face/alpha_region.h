@@ -29,6 +29,12 @@ class AlphaRegion {
     bool Update(const QImage& image, std::span<const FaceRows> rows);
 
     std::span<const ShapeRect> Rects() const { return m_rects; }
+    // What the last Update added to the region and took from it, as rectangles
+    // one row high; only when it did not scan the whole image (the first Update
+    // and a new size do).
+    bool LastUpdateWasWhole() const { return m_lastWhole; }
+    std::span<const ShapeRect> Added() const { return m_added; }
+    std::span<const ShapeRect> Removed() const { return m_removed; }
     // The size of the image last scanned; invalid before the first Update.
     QSize ImageSize() const { return m_size; }
 
@@ -51,8 +57,15 @@ class AlphaRegion {
     bool ScanRow(const QImage& pixels, int y);
     void Build(std::vector<ShapeRect>& out);
 
+    // The runs of `from` outside those of `minus`, as one-row rectangles at `y`.
+    static void Difference(const std::vector<Run>& from, const std::vector<Run>& minus, int y,
+                           std::vector<ShapeRect>& out);
+
     std::vector<ShapeRect> m_rects;
     std::vector<std::vector<Run>> m_rowRuns;
+    bool m_lastWhole = true;
+    std::vector<ShapeRect> m_added;
+    std::vector<ShapeRect> m_removed;
     QSize m_size;
     bool m_built = false;
     // Scratch, reused so that a rebuild allocates only while the outline grows.

@@ -58,15 +58,12 @@ bool LayeredPresenter::Push(const QImage& surface, std::span<const FaceRows> row
     const FaceRows allRows{0, surface.height()};
     const std::span<const FaceRows> changed =
         copiedAll ? std::span<const FaceRows>(&allRows, 1) : std::span<const FaceRows>(m_imageRows);
+    const WId id = NativeWindow();
     if (regionMayHaveChanged || surface.size() != m_region.ImageSize()) {
         if (m_region.Update(surface, changed)) {
-            m_inputCurrent = false;
-            if (m_bounding == Bounding::Region) {
-                m_bounding = Bounding::Unknown;
-            }
+            ShapesFollowRegion(id);
         }
     }
-    const WId id = NativeWindow();
     if (id == 0) {
         m_putWindow = 0;
         return false;
@@ -175,6 +172,19 @@ WId LayeredPresenter::NativeWindow() const {
     // QWindow::winId() would create the platform window; only ask an existing one.
     const QWindow* window = m_window.windowHandle();
     return window != nullptr && window->handle() != nullptr ? window->winId() : 0;
+}
+
+void LayeredPresenter::ShapesFollowRegion(WId window) {
+    // The window has the last region: send only what changed where rows were
+    // scanned again; otherwise the region is set whole by ApplyShapes.
+    const bool partial = window != 0 && window == m_shapedWindow && !m_region.LastUpdateWasWhole();
+    const auto added = m_region.Added();
+    const auto removed = m_region.Removed();
+    m_inputCurrent = partial && m_inputCurrent && ChangeWindowShape(window, false, added, removed);
+    if (m_bounding == Bounding::Region &&
+        !(partial && ChangeWindowShape(window, true, added, removed))) {
+        m_bounding = Bounding::Unknown;
+    }
 }
 
 bool LayeredPresenter::ApplyShapes(WId window) {

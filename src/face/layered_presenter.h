@@ -61,6 +61,9 @@ class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
     WId NativeWindow() const;
     void WatchHandle();
     bool ApplyShapes(WId window);
+    // After the region changed: the window's shapes changed in place where they
+    // can be, marked to be set whole where not.
+    void ShapesFollowRegion(WId window);
     // Puts the rows of the last pushed surface that cover `rect` (window pixels).
     bool PutShown(WId window, const QRect& rect);
     // Copies `rows` (image pixels) of the surface, or all of it when its layout

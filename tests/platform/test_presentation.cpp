@@ -119,15 +119,19 @@ class XClient {
     }
 
     bool RegionHolds(xcb_window_t window, xcb_shape_kind_t kind, QPoint local) const {
+        return Shape(window, kind).contains(local);
+    }
+
+    // The window's shape of `kind` as the server has it.
+    QRegion Shape(xcb_window_t window, xcb_shape_kind_t kind) const {
         auto reply = Take(xcb_shape_get_rectangles_reply(
             m_c, xcb_shape_get_rectangles(m_c, window, kind), nullptr));
         const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
+        QRegion region;
         for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i) {
-            if (QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height).contains(local)) {
-                return true;
-            }
+            region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
         }
-        return false;
+        return region;
     }
 
     bool BoundingShaped(xcb_window_t window) const { return Extents(window)->bounding_shaped != 0; }
@@ -274,6 +278,7 @@ class TestPresentation : public QObject {
     void shapesFollowTheNativeWindow();
     void grownFaceIsShownWhole();
     void onlyTheRowsDrawnAreSent();
+    void shapesChangedInPlaceEndAsTheFrame();
 
   private:
     void SetCompositor(bool running);
@@ -501,6 +506,46 @@ void TestPresentation::onlyTheRowsDrawnAreSent() {
     const QPoint inSecond(60, 2 * 135);
     QTRY_COMPARE(m_x.RootPixel(origin + inFirst), Shown(next, inFirst));
     QCOMPARE(m_x.RootPixel(origin + inSecond), Shown(first, inSecond));
+}
+
+// Frames that change the outline only in some rows change the window's shapes
+// in place; after a run of them the server's shapes are the last frame's outline.
+void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
+    SetCompositor(false);
+    ClockWindow clock;
+    clock.setGeometry(650, 150, kSide, kSide);
+    clock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    QImage frame = Frame(kSide, false);
+    QVERIFY(clock.presenter.Push(frame, true));
+
+    // A growing wedge cut out of the ring, then a speck in the margin, then the
+    // wedge filled again: pixels both added and taken away.
+    const auto drawRows = [&](const QRect& area, const QColor& colour) {
+        QPainter p(&frame);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, colour);
+        const FaceRows rows[] = {{area.top(), area.bottom() + 1}};
+        QVERIFY(clock.presenter.Push(frame, rows, true));
+    };
+    drawRows(QRect(100, 20, 30, 25), Qt::transparent);
+    drawRows(QRect(3, 200, 2, 2), Qt::white);
+    drawRows(QRect(100, 20, 15, 25), Qt::red);
+
+    QRegion expected;
+    for (const ShapeRect& r : clock.presenter.Region().Rects()) {
+        expected += QRect(r.x, r.y, r.width, r.height);
+    }
+    AlphaRegion whole;
+    whole.Update(frame);
+    QRegion scanned;
+    for (const ShapeRect& r : whole.Rects()) {
+        scanned += QRect(r.x, r.y, r.width, r.height);
+    }
+    QCOMPARE(expected, scanned);
+    const xcb_window_t window = clock.Native();
+    QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_INPUT), scanned);
+    QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
 }
 
 QTEST_MAIN(TestPresentation)

@@ -33,31 +33,36 @@ xcb_connection_t* ShapeConnection() {
     return shape != nullptr && shape->present ? connection : nullptr;
 }
 
-bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects) {
-    xcb_connection_t* connection = ShapeConnection();
-    if (connection == nullptr || window == 0) {
-        return false;
-    }
-    const auto id = static_cast<xcb_window_t>(window);
-    // A request longer than the server accepts would close the whole connection,
-    // so a very ragged region goes out in parts: the first sets, the rest add.
+// Sends `rects` with `op` on the window's `kind` shape, without flushing.
+// A request longer than the server accepts would close the whole connection,
+// so a very ragged region goes out in parts: after a first Set the rest add.
+// Nothing is waited for: a round trip every second would wake both of Qt's X
+// threads and cost more than the frame itself. The only error left once the
+// extension is there is a window destroyed meanwhile.
+void SendRects(xcb_connection_t* connection, xcb_shape_op_t op, xcb_shape_kind_t kind,
+               xcb_window_t window, std::span<const ShapeRect> rects) {
     const std::size_t header = sizeof(xcb_shape_rectangles_request_t);
     const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
     const std::size_t perRequest = maxBytes > header + sizeof(xcb_rectangle_t)
                                        ? (maxBytes - header) / sizeof(xcb_rectangle_t)
                                        : 1;
     const auto* all = reinterpret_cast<const xcb_rectangle_t*>(rects.data());
-    // Sent without waiting for the server's answer: a round trip every second
-    // would wake both of Qt's X threads and cost more than the frame itself. The
-    // only error left once the extension is there is a window destroyed meanwhile.
     std::size_t done = 0;
     do {
         const std::size_t count = std::min(perRequest, rects.size() - done);
-        const auto op = done == 0 ? XCB_SHAPE_SO_SET : XCB_SHAPE_SO_UNION;
-        xcb_shape_rectangles(connection, op, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+        const auto thisOp = done > 0 && op == XCB_SHAPE_SO_SET ? XCB_SHAPE_SO_UNION : op;
+        xcb_shape_rectangles(connection, thisOp, kind, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
                              static_cast<uint32_t>(count), all + done);
         done += count;
     } while (done < rects.size());
+}
+
+bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rects) {
+    xcb_connection_t* connection = ShapeConnection();
+    if (connection == nullptr || window == 0) {
+        return false;
+    }
+    SendRects(connection, XCB_SHAPE_SO_SET, kind, static_cast<xcb_window_t>(window), rects);
     return xcb_flush(connection) > 0;
 }
 
@@ -78,5 +83,24 @@ bool ClearWindowBoundingShape(WId window) {
     }
     xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
                    static_cast<xcb_window_t>(window), 0, 0, XCB_NONE);
+    return xcb_flush(connection) > 0;
+}
+
+bool ChangeWindowShape(WId window, bool bounding, std::span<const ShapeRect> added,
+                       std::span<const ShapeRect> removed) {
+    xcb_connection_t* connection = ShapeConnection();
+    if (connection == nullptr || window == 0) {
+        return false;
+    }
+    const auto id = static_cast<xcb_window_t>(window);
+    const xcb_shape_kind_t kind = bounding ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
+    // Added first: the window never passes through a smaller outline, which would
+    // uncover what lies beneath for a moment.
+    if (!added.empty()) {
+        SendRects(connection, XCB_SHAPE_SO_UNION, kind, id, added);
+    }
+    if (!removed.empty()) {
+        SendRects(connection, XCB_SHAPE_SO_SUBTRACT, kind, id, removed);
+    }
     return xcb_flush(connection) > 0;
 }

@@ -37,3 +37,9 @@ bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects);
 
 // Back to an unshaped (rectangular) window.
 bool ClearWindowBoundingShape(WId window);
+
+// Changes the input shape, or the bounding shape, by what was added to and
+// taken from the region since it was last set: for an outline that changes
+// only in places, far less to send and for the server to redo.
+bool ChangeWindowShape(WId window, bool bounding, std::span<const ShapeRect> added,
+                       std::span<const ShapeRect> removed);
