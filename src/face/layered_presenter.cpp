@@ -103,15 +103,16 @@ bool LayeredPresenter::PutShown(WId window, const QRect& rect) {
 
 bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    // A new QWindow, or a new platform window for it, has none of our shapes.
-    // Qt re-creates the X window for some flag changes inside QWindow's show,
-    // telling the widget nothing; its first expose is the first sign of it.
+    // The window paints on screen: a paint event is an exposure to answer.
     if (watched == &m_window && type == QEvent::Paint) {
         if (const WId id = NativeWindow()) {
             PutShown(id, static_cast<QPaintEvent*>(event)->region().boundingRect());
         }
         return true;
     }
+    // A new QWindow, or a new platform window for it, has none of our shapes.
+    // Qt re-creates the X window for some flag changes inside QWindow's show,
+    // telling the widget nothing; its first expose is the first sign of it.
     const bool newWindow = watched == &m_window && type == QEvent::WinIdChange;
     const bool exposed = watched == m_watchedHandle && type == QEvent::Expose;
     if (newWindow || exposed) {
