@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,13 @@ struct FaceRows {
     bool Empty() const { return Bottom <= Top; }
     friend bool operator==(const FaceRows&, const FaceRows&) = default;
 };
+
+// The device pixel rows that `rows` of a surface drawn at `ratio` device pixels
+// per pixel cover.
+inline FaceRows DeviceRows(const FaceRows& rows, double ratio) {
+    return {static_cast<int>(std::floor(rows.Top * ratio)),
+            static_cast<int>(std::ceil(rows.Bottom * ratio))};
+}
 
 struct FaceSegment {
     float x1 = 0;

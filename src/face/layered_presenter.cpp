@@ -51,8 +51,7 @@ bool LayeredPresenter::Push(const QImage& surface, std::span<const FaceRows> row
     const qreal ratio = surface.devicePixelRatio();
     m_imageRows.clear();
     for (const FaceRows& band : rows) {
-        m_imageRows.push_back({static_cast<int>(std::floor(band.Top * ratio)),
-                               static_cast<int>(std::ceil(band.Bottom * ratio))});
+        m_imageRows.push_back(DeviceRows(band, ratio));
     }
     const bool copiedAll = KeepCopy(surface, m_imageRows);
     const FaceRows allRows{0, surface.height()};
@@ -95,10 +94,8 @@ bool LayeredPresenter::PutShown(WId window, const QRect& rect) {
     }
     // Whole rows: they lie one after the other in the image, so they go out
     // without a copy. Window pixels are device-independent; the image's are native.
-    const qreal ratio = m_shown.devicePixelRatio();
-    const int top = static_cast<int>(std::floor(rect.top() * ratio));
-    const int bottom = static_cast<int>(std::ceil((rect.bottom() + 1) * ratio));
-    return m_image.Put(window, m_shown, top, bottom - top);
+    const FaceRows rows = DeviceRows({rect.top(), rect.bottom() + 1}, m_shown.devicePixelRatio());
+    return m_image.Put(window, m_shown, rows.Top, rows.Bottom - rows.Top);
 }
 
 bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {

@@ -276,8 +276,7 @@ void QPainterFaceGraphics::ApplyClip() {
         return QRect(0, band.Top, width, band.Bottom - band.Top);
     };
     for (const FaceRows& band : clipBands_) {
-        clipRows_.push_back({static_cast<int>(std::floor(band.Top * ratio)),
-                             static_cast<int>(std::ceil(band.Bottom * ratio))});
+        clipRows_.push_back(DeviceRows(band, ratio));
     }
     if (clipBands_.size() == 1) {
         painter_.setClipRect(bandRect(clipBands_.front()));
