@@ -7,7 +7,6 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <memory>
 
@@ -33,16 +32,15 @@ const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id) 
     return nullptr;
 }
 
-// Whether images of `depth` travel as 32-bit pixels with rows padded to 32 bits,
-// which is the layout of a 32-bit QImage row.
-bool ThirtyTwoBitPixels(const xcb_setup_t* setup, std::uint8_t depth) {
+// The ZPixmap format the server uses for `depth`, or nullptr.
+const xcb_format_t* PixmapFormat(const xcb_setup_t* setup, std::uint8_t depth) {
     for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
          xcb_format_next(&format)) {
         if (format.data->depth == depth) {
-            return format.data->bits_per_pixel == 32 && format.data->scanline_pad == 32;
+            return format.data;
         }
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -87,16 +85,27 @@ bool X11WindowImage::Prepare(WId window) {
     }
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
-    const bool rgb = visual != nullptr && visual->red_mask == 0xff0000 &&
-                     visual->green_mask == 0x00ff00 && visual->blue_mask == 0x0000ff;
+    const xcb_format_t* format = PixmapFormat(setup, geometry->depth);
     m_depth = geometry->depth;
-    if (!rgb || (m_depth != 24 && m_depth != 32) || !ThirtyTwoBitPixels(setup, m_depth)) {
+    if (visual != nullptr && format != nullptr) {
+        m_layout.BitsPerPixel = format->bits_per_pixel;
+        m_layout.ScanlinePad = format->scanline_pad;
+        m_layout.MostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+        m_layout.RedMask = visual->red_mask;
+        m_layout.GreenMask = visual->green_mask;
+        m_layout.BlueMask = visual->blue_mask;
+        const std::uint32_t depthMask =
+            m_depth >= 32 ? 0xffffffffu : (std::uint32_t{1} << m_depth) - 1;
+        m_layout.AlphaMask =
+            depthMask & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
+    }
+    const bool trueColour = visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
+                                                  visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR);
+    if (format == nullptr || !trueColour || !m_layout.IsSupported()) {
         qCWarning(lcWindowImage) << "the clock window's pixel layout (depth" << m_depth
                                  << ") cannot be drawn";
         return false;
     }
-    const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    m_swapBytes = serverLittleEndian != (std::endian::native == std::endian::little);
 
     m_gc = xcb_generate_id(connection);
     const std::uint32_t noExposures = 0;
@@ -115,28 +124,24 @@ bool X11WindowImage::Put(WId window, const QImage& image, int firstRow, int rowC
         return true;
     }
     const int width = image.width();
-    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    const bool native = m_layout.IsNativeArgb32();
+    const std::size_t rowBytes =
+        native ? static_cast<std::size_t>(width) * 4 : m_layout.BytesPerRow(width);
     // A request longer than the server accepts would close the whole connection.
     const std::size_t header = sizeof(xcb_put_image_request_t);
     const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(m_connection)} * 4;
     // Rows of a 32-bit image are padded only when it wraps someone else's memory;
     // such rows go one by one.
-    const bool packed = static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
+    const bool packed = !native || static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
     const int perRequest =
         packed ? static_cast<int>(std::max<std::size_t>(1, (maxBytes - header) / rowBytes)) : 1;
 
     for (int row = top; row < end; row += perRequest) {
         const int rows = std::min(perRequest, end - row);
         const auto* data = image.constScanLine(row);
-        if (m_swapBytes) {
-            m_swapped.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
-            for (int y = 0; y < rows; ++y) {
-                const auto* from =
-                    reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + y));
-                std::transform(from, from + width, m_swapped.begin() + std::ptrdiff_t{y} * width,
-                               [](std::uint32_t pixel) { return __builtin_bswap32(pixel); });
-            }
-            data = reinterpret_cast<const uchar*>(m_swapped.data());
+        if (!native) {
+            PackRows(image, row, rows, m_layout, m_packed);
+            data = m_packed.data();
         }
         xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window),
                       m_gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/x11/pixel_layout.h"
+
 class QImage;
 struct xcb_connection_t;
 
@@ -14,8 +16,9 @@ struct xcb_connection_t;
 // paint, and that round trip each second wakes both of Qt's X threads.
 //
 // The window's depth and pixel layout are asked once per native window (one
-// round trip); a window that is 32 bits deep takes the alpha as it is, a 24-bit
-// one ignores it. Works on any server byte order.
+// round trip). A 32-bit window in this machine's own layout takes the rows as
+// they are; any other true-colour layout (another byte order, 24 or 16 bits)
+// gets them packed into it first.
 class X11WindowImage {
   public:
     X11WindowImage() = default;
@@ -25,8 +28,8 @@ class X11WindowImage {
 
     // Puts rows [firstRow, firstRow + rowCount) of `image`, in native pixels, at
     // the same rows of `window`; rows outside the image are left out. False when
-    // the application is not on X11, the window is gone or its pixels are not
-    // laid out as 8-bit red, green and blue in 32 bits.
+    // the application is not on X11, the window is gone or its visual is not
+    // true colour in 16, 24 or 32 bits.
     bool Put(WId window, const QImage& image, int firstRow, int rowCount);
 
   private:
@@ -38,6 +41,6 @@ class X11WindowImage {
     std::uint32_t m_gc = 0;
     std::uint8_t m_depth = 0;
     bool m_usable = false;
-    bool m_swapBytes = false;
-    std::vector<std::uint32_t> m_swapped;  // rows in the server's byte order
+    X11PixelLayout m_layout;
+    std::vector<std::uint8_t> m_packed;  // rows in m_layout, when it is not ours
 };
