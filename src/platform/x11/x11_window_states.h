@@ -7,3 +7,6 @@ class QWindow;
 // has been created and before it is first shown (managers read these on mapping).
 // Does nothing when the window is not on X11.
 void ApplyDesktopWindowStates(QWindow* window);
+
+// Out of the taskbar and the pager only, for the program's other windows.
+void ApplyNoTaskbarStates(QWindow* window);

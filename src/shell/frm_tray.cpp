@@ -1,0 +1,23 @@
+#include "shell/frm_tray.h"
+
+FrmTray::FrmTray() : menu_(this) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Quorv Clock"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    for (const TrayMenuItem& item : TrayMenuItems()) {
+        if (item.Command == TrayCommand::Separator) {
+            menu_.addSeparator();
+            continue;
+        }
+        const TrayCommand command = item.Command;
+        menu_.addAction(item.Caption, this, [this, command] { Q_EMIT Chosen(command); });
+    }
+}
+
+void FrmTray::PopUp(const QPoint& globalPos) {
+    menu_.popup(globalPos);
+    // Keys reach the menu only while it holds the focus, which a window manager
+    // does not hand to a pop-up of a process whose windows are all click-through
+    // or hidden.
+    menu_.activateWindow();
+}
