@@ -26,6 +26,7 @@
 #include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window_states.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
 
@@ -86,6 +87,7 @@ void InitControlClasses(std::optional<QApplication>& gui, QtArguments& qtArgumen
     // Docks and window switchers find the launcher, its name and icon by this.
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kApplicationId));
     QApplication::setWindowIcon(ProgramIcon());
+    MarkWindowsWithDesktopFile(QString::fromUtf16(kApplicationId));
 }
 
 // Caught as soon as the event loop can take them; they are handled once it runs.

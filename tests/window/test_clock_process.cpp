@@ -135,6 +135,11 @@ class TestClockProcess : public QObject {
             QVERIFY(window != 0);
             QCOMPARE(x11_.Property(window, "WM_CLASS"),
                      QByteArray("quorv-clock\0ThunderRT6FormDC\0", 29));
+            // Docks find the launcher, its name and icon from these.
+            const QByteArray id = QString::fromUtf16(kApplicationId).toUtf8();
+            QCOMPARE(x11_.Property(window, "_KDE_NET_WM_DESKTOP_FILE"), id);
+            QCOMPARE(x11_.Property(window, "_GTK_APPLICATION_ID"), id);
+            QVERIFY(x11_.Property(window, "_NET_WM_ICON").size() > 16 * 16 * 4);
             const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
             QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
             QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -69,4 +70,50 @@ void ApplyDesktopWindowStates(QWindow* window) {
 
 void ApplyNoTaskbarStates(QWindow* window) {
     AddWindowStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, false);
+}
+
+namespace {
+
+// Marks every native window of the process, as it is made, with the launcher it
+// belongs to: KDE reads _KDE_NET_WM_DESKTOP_FILE, GNOME _GTK_APPLICATION_ID.
+class DesktopFileMarker : public QObject {
+  public:
+    DesktopFileMarker(const QString& id, QObject* parent) : QObject(parent), id_(id.toUtf8()) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated &&
+            watched->isWindowType()) {
+            Mark(static_cast<QWindow*>(watched));
+        }
+        return false;
+    }
+
+  private:
+    void Mark(QWindow* window) const {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr || x11->connection() == nullptr) {
+            return;
+        }
+        xcb_connection_t* c = x11->connection();
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+        for (const char* name : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"}) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, name), utf8, 8,
+                                static_cast<std::uint32_t>(id_.size()), id_.constData());
+        }
+        xcb_flush(c);
+    }
+
+    QByteArray id_;
+};
+
+}  // namespace
+
+void MarkWindowsWithDesktopFile(const QString& applicationId) {
+    if (qGuiApp != nullptr && !applicationId.isEmpty()) {
+        qGuiApp->installEventFilter(new DesktopFileMarker(applicationId, qGuiApp));
+    }
 }
