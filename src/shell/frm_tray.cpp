@@ -15,9 +15,6 @@ FrmTray::FrmTray() : menu_(this) {
 }
 
 void FrmTray::PopUp(const QPoint& globalPos) {
+    // A pop-up grabs the keyboard, so its keys work whichever window has the focus.
     menu_.popup(globalPos);
-    // Keys reach the menu only while it holds the focus, which a window manager
-    // does not hand to a pop-up of a process whose windows are all click-through
-    // or hidden.
-    menu_.activateWindow();
 }
