@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "timezones/time_zone_table.h"
 
 class FrmClock;
+class FrmTray;
+class FrmAbout;
 
 // The state of one clock process, with the names the program gives it, and the
 // services it works through. Made once by Main; every procedure gets it by
@@ -65,4 +68,8 @@ class ClockApp {
     std::unique_ptr<TerminationSignals> EndSignals;
 
     std::unique_ptr<::FrmClock> FrmClock;
+    // The hidden owner of the pop-up menu, made when the menu is first needed.
+    std::unique_ptr<::FrmTray> FrmTray;
+    // Open from its first show until it is closed; it deletes itself then.
+    QPointer<::FrmAbout> FrmAbout;
 };

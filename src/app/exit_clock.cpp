@@ -5,6 +5,8 @@
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
+#include "shell/frm_about.h"
+#include "shell/frm_tray.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -12,9 +14,16 @@ namespace {
 // The autorun entry joins these steps with the catalogue.
 void UpdateAutorun(ClockApp&) {}
 
-// The notice, the menu window, the about box and the settings dialog close
-// before the clock window, once they exist.
+// The notice and the settings dialog close before the clock window, once they
+// exist.
 void CloseWindows(ClockApp& app) {
+    if (app.FrmTray) {
+        app.FrmTray->TrayMenu().close();
+        app.FrmTray->close();
+    }
+    if (app.FrmAbout) {
+        app.FrmAbout->close();
+    }
     if (app.FrmClock) {
         app.FrmClock->close();
     }

@@ -16,6 +16,8 @@
 #include "app/find_clock_window.h"
 #include "app/init_paths.h"
 #include "app/install_record.h"
+#include "app/product_links.h"
+#include "app/program_icon.h"
 #include "app/settings_steps.h"
 #include "app/trim_at_null.h"
 #include "app/windows_version.h"
@@ -24,6 +26,7 @@
 #include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window_states.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
 
@@ -81,6 +84,10 @@ void InitControlClasses(std::optional<QApplication>& gui, QtArguments& qtArgumen
     if (!chosen) {
         qunsetenv("QT_NO_GLIB");
     }
+    // Docks and window switchers find the launcher, its name and icon by this.
+    QGuiApplication::setDesktopFileName(QString::fromUtf16(kApplicationId));
+    QApplication::setWindowIcon(ProgramIcon());
+    MarkWindowsWithDesktopFile(QString::fromUtf16(kApplicationId));
 }
 
 // Caught as soon as the event loop can take them; they are handled once it runs.

@@ -94,10 +94,10 @@ class ForeignWindow {
         std::free(reply);
         return found;
     }
-    // A property of any window, as its bytes.
+    // A property of any window, as its bytes (up to 4 MB: icons are large).
     QByteArray Property(xcb_window_t window, const char* name) {
         auto* reply = xcb_get_property_reply(
-            c_, xcb_get_property(c_, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+            c_, xcb_get_property(c_, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
             nullptr);
         QByteArray value;
         if (reply != nullptr) {

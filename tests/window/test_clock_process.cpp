@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QColor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,21 @@ class Clock {
     pid_t pid_ = 0;
 };
 
+// _NET_WM_ICON holds the emblem: at 128 pixels, a red hand on the black square.
+bool ShowsTheEmblem(const QList<std::uint32_t>& icons) {
+    for (qsizetype at = 0; at + 2 <= icons.size();) {
+        const qsizetype width = icons[at], height = icons[at + 1];
+        const qsizetype pixels = at + 2;
+        if (width == 128 && height == 128 && pixels + 128 * 128 <= icons.size()) {
+            const QColor hand = QColor::fromRgba(icons[pixels + 53 * 128 + 83]);
+            const QColor square = QColor::fromRgba(icons[pixels + 100 * 128 + 64]);
+            return hand.red() > 200 && hand.green() < 60 && qGray(square.rgb()) < 30;
+        }
+        at = pixels + width * height;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The clock program as other programs and the session see it: its window, the
@@ -135,6 +151,11 @@ class TestClockProcess : public QObject {
             QVERIFY(window != 0);
             QCOMPARE(x11_.Property(window, "WM_CLASS"),
                      QByteArray("quorv-clock\0ThunderRT6FormDC\0", 29));
+            // Docks find the launcher, its name and icon from these.
+            const QByteArray id = QString::fromUtf16(kApplicationId).toUtf8();
+            QCOMPARE(x11_.Property(window, "_KDE_NET_WM_DESKTOP_FILE"), id);
+            QCOMPARE(x11_.Property(window, "_GTK_APPLICATION_ID"), id);
+            QVERIFY(ShowsTheEmblem(x11_.Items(window, "_NET_WM_ICON")));
             const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
             QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
             QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));

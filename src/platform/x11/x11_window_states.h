@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWindow;
 
 // Marks a desktop window as the window manager should keep it: on every
@@ -7,3 +8,10 @@ class QWindow;
 // has been created and before it is first shown (managers read these on mapping).
 // Does nothing when the window is not on X11.
 void ApplyDesktopWindowStates(QWindow* window);
+
+// Out of the taskbar and the pager only, for the program's other windows.
+void ApplyNoTaskbarStates(QWindow* window);
+
+// From now on, every window the process makes names the launcher
+// `applicationId`.desktop to the desktop, which does not learn it from Qt on X11.
+void MarkWindowsWithDesktopFile(const QString& applicationId);

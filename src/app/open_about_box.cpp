@@ -1,0 +1,42 @@
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/clock_app.h"
+#include "app/product_links.h"
+#include "app/shell_commands.h"
+#include "shell/frm_about.h"
+#include "window/frm_clock.h"
+
+namespace {
+
+AboutContent ProgramAboutContent() {
+    AboutContent content;
+    content.Major = QUORV_VERSION_MAJOR;
+    content.Minor = QUORV_VERSION_MINOR;
+    content.Revision = QUORV_VERSION_PATCH;
+    content.FileDescription = QString::fromUtf16(kFileDescription);
+    content.LegalNotice = QString::fromUtf16(kLegalNotice);
+    content.WebSite = QString::fromUtf16(kProductWebSite);
+    content.MailAddress = QString::fromUtf16(kSupportMailAddress);
+    return content;
+}
+
+}  // namespace
+
+void OpenAboutBox(ClockApp& app) {
+    if (app.FrmAbout) {
+        app.FrmAbout->raise();
+        app.Services.Windows->BringToFront(static_cast<WindowHandle>(app.FrmAbout->winId()));
+        return;
+    }
+    // Without owner, built anew at each opening; it deletes itself when closed.
+    app.FrmAbout = new FrmAbout(ProgramAboutContent(), *app.Services.Shell);
+    QScreen* screen = app.FrmClock && app.FrmClock->screen() ? app.FrmClock->screen()
+                                                             : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        QRect place = app.FrmAbout->rect();
+        place.moveCenter(screen->geometry().center());
+        app.FrmAbout->move(place.topLeft());
+    }
+    app.FrmAbout->show();
+}
