@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "timezones/time_zone_table.h"
 
 class FrmClock;
+class FrmConfig;
 
 // The state of one clock process, with the names the program gives it, and the
 // services it works through. Made once by Main; every procedure gets it by
@@ -65,4 +67,6 @@ class ClockApp {
     std::unique_ptr<TerminationSignals> EndSignals;
 
     std::unique_ptr<::FrmClock> FrmClock;
+    // The settings dialog while it is open; it deletes itself when it closes.
+    QPointer<::FrmConfig> FrmConfig;
 };
