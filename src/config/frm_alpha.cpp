@@ -15,8 +15,8 @@ constexpr int kTrackStep = 32;
 }  // namespace
 
 FrmAlpha::FrmAlpha(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       chosenAlpha_(ChosenAlpha) {
     setWindowTitle(ConfigTexts::ToQString(ConfigTexts::kAlphaCaption));
     setFont(DialogFont());

@@ -35,8 +35,8 @@ void ShowText(QLineEdit* box, const QString& text) {
 }  // namespace
 
 FrmConfig::FrmConfig(std::unique_ptr<ConfigDialogHost> host, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       host_(std::move(host)),
       rules_(*host_) {
     setWindowTitle(ConfigTexts::ToQString(ConfigTexts::kCaption));
