@@ -50,7 +50,12 @@ FrmConfig::FrmConfig(std::unique_ptr<ConfigDialogHost> host, QWidget* owner)
     ConnectAppearance();
 }
 
-FrmConfig::~FrmConfig() = default;
+FrmConfig::~FrmConfig() {
+    // The boxes lose the focus as they go; the rules they would ask are gone by then.
+    for (QLineEdit* box : Appearance.SizeBoxes) {
+        box->removeEventFilter(this);
+    }
+}
 
 void FrmConfig::BuildFrame() {
     XPTab_ = new XPTab(this);
@@ -117,10 +122,14 @@ void FrmConfig::ConnectAppearance() {
         connect(Appearance.CmdColor[i], &QPushButton::clicked, this,
                 [this, i] { PickColorFor(static_cast<ColorBox>(i)); });
     }
-    connect(Appearance.CombTheme, &QComboBox::currentIndexChanged, this, [this](int i) {
+    // Every selection is a theme selection, by code or by the user, also of the
+    // item already shown.
+    const auto selectTheme = [this](int i) {
         rules_.SelectTheme(i);
         ShowPages();
-    });
+    };
+    connect(Appearance.CombTheme, &QComboBox::currentIndexChanged, this, selectTheme);
+    connect(Appearance.CombTheme, &QComboBox::activated, this, selectTheme);
     connect(Appearance.CmdReset, &QPushButton::clicked, this, [this] {
         rules_.RestoreAppearanceDefaults();
         ShowFilledPages();
