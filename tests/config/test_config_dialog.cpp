@@ -159,6 +159,26 @@ class TestConfigDialog : public QObject {
         QTRY_COMPARE(clock.App->FrmClock->width(), side);
     }
 
+    // The clock draws the new zone's time as soon as it is applied, not at the next second.
+    void zoneChangeShowsAtOnce() {
+        RunningClock clock;
+        const TimeZoneTable& zones = clock.App->TimeZoneTable;
+        clock.App->TimeZoneIndex = FirstRowWithMinutes(zones, 0);
+        clock.App->ClockSettings.TimeStandard = 0;
+        ReapplySettings(*clock.App);
+        QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        const double before = clock.App->FrmClock->CurrentZoneTime().ToDouble();
+        const std::uint64_t frames = clock.App->FrmClock->FramesPresented();
+        dialog.General.CombTimeZone0->setCurrentIndex(FirstRowWithMinutes(zones, 480));
+        Click(dialog.CmdApply);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.App->FrmClock->FramesPresented() > frames, 900);
+        const double hours = (clock.App->FrmClock->CurrentZoneTime().ToDouble() - before) * 24;
+        QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
+        QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
+        QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
+    }
+
     // Only with QUORV_SCREENSHOT_DIR set: the dialog's four tabs, both pages
     // filled, and the opacity dialog at 255 and 0, as the screen shows them.
     void screenshots() {
