@@ -19,6 +19,7 @@
 class FrmClock;
 class FrmTray;
 class FrmAbout;
+class FrmConfig;
 
 // The state of one clock process, with the names the program gives it, and the
 // services it works through. Made once by Main; every procedure gets it by
@@ -72,4 +73,6 @@ class ClockApp {
     std::unique_ptr<::FrmTray> FrmTray;
     // Open from its first show until it is closed; it deletes itself then.
     QPointer<::FrmAbout> FrmAbout;
+    // The settings dialog while it is open; it deletes itself when it closes.
+    QPointer<::FrmConfig> FrmConfig;
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+// The settings dialog's host over a real registry file of the test's own: the
+// clock's record and zone, re-applied as the clock does it (saved, then loaded
+// again through the defaults and limits), with the host's calls noted in order.
+#include <QTemporaryDir>
+#include <memory>
+
+#include "config/config_dialog_host.h"
+#include "platform/linux/sqlite_store.h"
+#include "settings/clock_settings.h"
+#include "settings/registry.h"
+#include "timezones/zone_time.h"
+
+inline const QString kClock = QStringLiteral("Dialog test");
+
+class StoreHost : public ConfigDialogHost {
+  public:
+    StoreHost()
+        : store_(std::make_unique<SqliteStore>(dir_.filePath(QStringLiteral("registry.sqlite3")))),
+          registry_(*store_) {
+        InitTimeZoneTable(table_);
+        LoadSettings(registry_, kClock, table_, LocalZoneInfo{-480, 0}, settings_, zone_);
+    }
+
+    ClockSettings& Settings() override { return settings_; }
+    std::int32_t& TimeZoneIndex() override { return zone_; }
+    const TimeZoneTable& ZoneTable() const override { return table_; }
+    void StoreTimeZoneIndex() override {
+        registry_.WriteRegValue(ClockRegistryPath(kClock), QStringLiteral("TimeZoneIndex"),
+                                QString::number(zone_), REG_DWORD);
+        Steps += u'z';
+    }
+    std::int32_t AutorunState() override { return Autorun; }
+    void ReapplySettings() override {
+        ::SaveSettings(registry_, kClock, settings_, zone_);
+        LoadSettings(registry_, kClock, table_, LocalZoneInfo{-480, 0}, settings_, zone_);
+        Steps += u'r';
+    }
+    void SaveSettings() override {
+        ::SaveSettings(registry_, kClock, settings_, zone_);
+        Steps += u's';
+    }
+
+    void FillClockManagerPage(QWidget&) override { Steps += u'm'; }
+    void FillAlarmPage(QWidget&) override { Steps += u'a'; }
+
+    std::int32_t Stored(const char* name) const {
+        return registry_.ReadRegValue(ClockRegistryPath(kClock), QString::fromLatin1(name))
+            .AsNumber();
+    }
+
+    std::int32_t Autorun = 1;
+    QString Steps;  // the host's calls in order
+
+  private:
+    QTemporaryDir dir_;
+    std::unique_ptr<SqliteStore> store_;
+    Registry registry_;
+    TimeZoneTable table_;
+    ClockSettings settings_;
+    std::int32_t zone_ = 0;
+};
+
+// A clock on the custom theme with sizes and colours of its own.
+inline void MakeCustom(ClockSettings& s) {
+    s.ClockTheme = 0;
+    s.ClockRadius = 100;
+    s.HourCircleWidth = 30;
+    s.MinuteCircleWidth = 40;
+    s.SecondCircleWidth = 50;
+    s.AM24HourCircleColor = Argb(0xFFDB5C1C);
+    s.BackgroundColor = Argb(0x80123456);
+    s.TimeFormat = 1;
+    s.DateFormat = 2;
+    s.AlwaysOnTop = 1;
+    s.DisplayScale = 1;
+    s.TimeStandard = 1;
+}

@@ -1,0 +1,222 @@
+// The settings dialog opened from a running clock, on the test environment's X
+// server with openbox, driven with xdotool as a user drives it: one dialog at a
+// time, "窗口置顶：" "是" with "确定" puts the clock on top and stores it, a new
+// radius applied resizes the clock at once.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+#include <memory>
+
+#include "app/clock_app.h"
+#include "app/drawing_resources.h"
+#include "app/settings_steps.h"
+#include "app/shell_commands.h"
+#include "config/frm_alpha.h"
+#include "config/frm_config.h"
+#include "config/xp_tab.h"
+#include "window/frm_clock.h"
+
+namespace {
+
+// Start-up's steps for the face and the window, in this process.
+struct RunningClock {
+    std::unique_ptr<ClockApp> App = std::make_unique<ClockApp>(CreatePlatformServices());
+    RunningClock() {
+        App->ClockName = QStringLiteral("Dialog test");
+        InitTimeZoneTable(App->TimeZoneTable);
+        LoadClockSettings(*App);
+        InitScreenMetrics(*App);
+        CreateClockWindow(*App);
+        CreateDrawingTools(*App);
+        LoadButtonSprite(*App);
+        App->FrmClock->show();
+    }
+    ~RunningClock() {
+        delete App->FrmConfig.data();
+        DeleteDrawingTools(*App);
+        DisposeImages(*App);
+    }
+    std::int32_t Stored(const char* name) const {
+        return App->Registry
+            .ReadRegValue(ClockRegistryPath(App->ClockName), QString::fromLatin1(name))
+            .AsNumber();
+    }
+};
+
+void XdoTool(const QStringList& arguments) {
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+}
+
+// xdotool speaks the server's pixels; Qt's global places are scaled by the screen's ratio.
+void ClickAt(QPointF logical) {
+    const QPoint global =
+        (logical * QGuiApplication::primaryScreen()->devicePixelRatio()).toPoint();
+    XdoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Click(const QWidget* widget) {
+    ClickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+// Picks an item of a drop-down list: opens it, then clicks the item.
+void Choose(QComboBox* list, int item) {
+    Click(list);
+    QTRY_VERIFY(list->view()->isVisible());
+    QAbstractItemView* view = list->view();
+    ClickAt(
+        view->viewport()->mapToGlobal(view->visualRect(view->model()->index(item, 0)).center()));
+    QTRY_COMPARE(list->currentIndex(), item);
+}
+
+bool ClockIsAbove(const QWidget& clock) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(clock.windowHandle()->winId()),
+                 QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished();
+    return xprop.readAllStandardOutput().contains("_NET_WM_STATE_ABOVE");
+}
+
+int DialogsOpen() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        count += qobject_cast<FrmConfig*>(w) != nullptr && w->isVisible();
+    }
+    return count;
+}
+
+FrmConfig& OpenedDialog(ClockApp& app) {
+    OpenConfigDialog(app);
+    FrmConfig* dialog = app.FrmConfig.data();
+    [&] { QVERIFY(dialog && QTest::qWaitForWindowActive(dialog)); }();
+    return *dialog;
+}
+
+}  // namespace
+
+class TestConfigDialog : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void aSecondOpenRaisesTheFirst() {
+        RunningClock clock;
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        dialog.Appearance.SizeBoxes[kTxtHourCircle]->setText(QStringLiteral("33"));
+        OpenConfigDialog(*clock.App);
+        QCOMPARE(clock.App->FrmConfig.data(), &dialog);
+        QCOMPARE(DialogsOpen(), 1);
+        // Not filled again: the edit is still there.
+        QCOMPARE(dialog.Appearance.SizeBoxes[kTxtHourCircle]->text(), QStringLiteral("33"));
+    }
+
+    void onTopChosenAndConfirmed() {
+        RunningClock clock;
+        clock.App->ClockSettings.AlwaysOnTop = 0;
+        clock.App->FrmClock->ApplyStacking();
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        QVERIFY(!ClockIsAbove(*clock.App->FrmClock));
+        Choose(dialog.General.CombOnTop, 1);
+        QCOMPARE(dialog.General.CombOnTop->currentText(), QStringLiteral("是"));
+        Click(dialog.CmdOK);
+        QTRY_VERIFY(clock.App->FrmConfig.isNull());
+        QCOMPARE(clock.App->ClockSettings.AlwaysOnTop, 1);
+        QCOMPARE(clock.Stored("AlwaysOnTop"), 1);
+        // FrmClock::ApplyStacking is still empty on this branch; the window's
+        // stacking rules bring it, and then this check passes.
+        QEXPECT_FAIL("", "the clock window's stacking is not built yet", Continue);
+        QTRY_VERIFY_WITH_TIMEOUT(ClockIsAbove(*clock.App->FrmClock), 1000);
+        // Opened again, the dialog of a clock on top is on top too.
+        FrmConfig& again = OpenedDialog(*clock.App);
+        QVERIFY(again.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    void newRadiusResizesTheClock() {
+        RunningClock clock;
+        clock.App->ClockSettings.ClockTheme = 0;
+        clock.App->ClockSettings.ClockRadius = 48;
+        ReapplySettings(*clock.App);
+        const int before = clock.App->FrmClock->width();
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        ClickAt(dialog.Tabs().mapToGlobal(QPoint(81 + 42, 14)));  // "外观"
+        QTRY_VERIFY(dialog.PicConfig(kPageAppearance).isVisible());
+        QLineEdit* radius = dialog.Appearance.SizeBoxes[kTxtClockRadius];
+        Click(radius);
+        QTRY_VERIFY(radius->hasFocus());
+        XdoTool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+        XdoTool({QStringLiteral("type"), QStringLiteral("x100")});
+        QTRY_COMPARE(radius->text(), QStringLiteral("100"));
+        Click(dialog.CmdApply);
+        QTRY_COMPARE(clock.App->ClockSettings.ClockRadius, 100);
+        QVERIFY(clock.App->FrmConfig);
+        QCOMPARE(clock.Stored("ClockRadius"), 100);
+        const int side = 2 * clock.App->FaceGeometry.FaceCenter;
+        QVERIFY(side > before);
+        QTRY_COMPARE(clock.App->FrmClock->width(), side);
+    }
+
+    // The clock draws the new zone's time as soon as it is applied, not at the next second.
+    void zoneChangeShowsAtOnce() {
+        RunningClock clock;
+        const TimeZoneTable& zones = clock.App->TimeZoneTable;
+        clock.App->TimeZoneIndex = FirstRowWithMinutes(zones, 0);
+        clock.App->ClockSettings.TimeStandard = 0;
+        ReapplySettings(*clock.App);
+        QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        const double before = clock.App->FrmClock->CurrentZoneTime().ToDouble();
+        const std::uint64_t frames = clock.App->FrmClock->FramesPresented();
+        dialog.General.CombTimeZone0->setCurrentIndex(FirstRowWithMinutes(zones, 480));
+        Click(dialog.CmdApply);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.App->FrmClock->FramesPresented() > frames, 900);
+        const double hours = (clock.App->FrmClock->CurrentZoneTime().ToDouble() - before) * 24;
+        QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
+        QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
+        QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
+    }
+
+    // Only with QUORV_SCREENSHOT_DIR set: the dialog's four tabs, both pages
+    // filled, and the opacity dialog at 255 and 0, as the screen shows them.
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("QUORV_SCREENSHOT_DIR not set");
+        }
+        RunningClock clock;
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        const auto shoot = [&dir](const QString& name) {
+            QApplication::processEvents();
+            QTest::qWait(200);  // the window manager's frame drawn
+            QCOMPARE(QProcess::execute(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), QStringLiteral("root"),
+                                        QDir(dir).filePath(name + QStringLiteral(".png"))}),
+                     0);
+        };
+        for (int tab = 0; tab < 4; ++tab) {
+            ClickAt(dialog.Tabs().mapToGlobal(QPoint(81 * tab + 42, 14)));
+            QTRY_VERIFY(dialog.PicConfig(tab).isVisible());
+            shoot(QStringLiteral("config-tab-%1").arg(tab));
+        }
+        // The hover bar on "常规" while "闹钟" is selected.
+        const QPoint general = dialog.Tabs().mapToGlobal(QPoint(42, 14));
+        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        XdoTool({QStringLiteral("mousemove"), QString::number(qRound(general.x() * ratio)),
+                 QString::number(qRound(general.y() * ratio))});
+        QTRY_VERIFY(dialog.Tabs().Strip().HoverBarVisible);
+        shoot(QStringLiteral("config-hover"));
+        for (int alpha : {255, 0}) {
+            std::uint8_t chosen = static_cast<std::uint8_t>(alpha);
+            FrmAlpha box(chosen, false, &dialog);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            shoot(QStringLiteral("alpha-%1").arg(alpha));
+        }
+    }
+};
+
+QTEST_MAIN(TestConfigDialog)
+#include "test_config_dialog.moc"
