@@ -1,8 +1,9 @@
 #include "app/clock_app.h"
 
+#include "platform/file_paths.h"
 #include "window/frm_clock.h"
 
 ClockApp::ClockApp(PlatformServices services)
-    : Services(std::move(services)), Registry(*Services.Store) {}
+    : Services(std::move(services)), Registry(*Services.Store), ProgramFile(LaunchableProgramPath()) {}
 
 ClockApp::~ClockApp() = default;

@@ -11,6 +11,7 @@
 #include "platform/instance_lock.h"
 #include "platform/platform_services.h"
 #include "platform/termination_signals.h"
+#include "settings/clock_catalogue.h"
 #include "settings/clock_settings.h"
 #include "settings/registry.h"
 #include "timezones/time_zone_table.h"
@@ -32,6 +33,11 @@ class ClockApp {
 
     // The clock this process runs; set once during start-up.
     QString ClockName;
+
+    // What starts this program again (other clocks, autostart): the AppImage it
+    // runs from, else its own real path.
+    QString ProgramFile;
+    ::ClockCatalogue ClockCatalogue;
 
     QString AppFolder;       // the program's folder, ending in "/"
     QString DataFolder;      // where alarm files and alarm.wav live, ending in "/"
