@@ -45,6 +45,10 @@ class ClockApp {
     QString AlarmFilePath;   // this clock's alarms
 
     ::ClockSettings ClockSettings;
+    // Set when the last load could not read the store (held by another program,
+    // damaged): the record is then defaults, and saving it would overwrite the
+    // clock's real settings, so it is not saved until a load succeeds.
+    bool SettingsUnread = false;
     std::int32_t TimeZoneIndex = 0;
     ::TimeZoneTable TimeZoneTable{};
     std::int32_t LocalBiasMinutes = 0;

@@ -56,7 +56,7 @@ void RemoveClock(Registry& registry, AutorunStore& autorun, const QString& name)
     });
     // A clock stored as "System" by an older version shares the catalogue's key;
     // deleting it would take the catalogue and the install record with it.
-    if (clock.compare(u"System", Qt::CaseInsensitive) != 0) {
+    if (!IsReservedClockName(clock)) {
         registry.DeleteRegKey(QString::fromUtf16(kClocksParentPath), clock);
     }
     autorun.DeleteEntry(AutorunValueName(clock));

@@ -14,11 +14,11 @@ bool HasControl(const QString& name) {
     return false;
 }
 
-bool IsReserved(const QString& name) {
+}  // namespace
+
+bool IsReservedClockName(const QString& name) {
     return name.compare(u"System", Qt::CaseInsensitive) == 0;
 }
-
-}  // namespace
 
 std::optional<QString> CommandLineNameRefusal(const QString& name, bool decoded) {
     if (!decoded) {
@@ -27,7 +27,7 @@ std::optional<QString> CommandLineNameRefusal(const QString& name, bool decoded)
     if (name.contains(u'\\') || HasControl(name)) {
         return QString::fromUtf16(kCommandLineCharactersMessage);
     }
-    if (IsReserved(name)) {
+    if (IsReservedClockName(name)) {
         return QString::fromUtf16(kReservedNameMessage);
     }
     return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<QString> NewClockNameRefusal(const ClockCatalogue& catalogue, cons
     if (name.contains(u'\\') || name.contains(u'{') || name.contains(u'}') || HasControl(name)) {
         return QString::fromUtf16(kNameCharactersMessage);
     }
-    if (IsReserved(name)) {
+    if (IsReservedClockName(name)) {
         return QString::fromUtf16(kReservedNameMessage);
     }
     if (used(Qt::CaseInsensitive)) {

@@ -20,6 +20,10 @@ inline constexpr char16_t kCatalogueTooLongMessage[] =
     u"已添加的时钟名称太多或太长，无法再保存这个名称，请使用较短的名称。";
 inline constexpr char16_t kUndecodableNameMessage[] = u"时钟名称不是有效的文本。";
 
+// "System" in any letter case: the name of the key that holds the catalogue and
+// the install record, which no clock may share.
+bool IsReservedClockName(const QString& name);
+
 // Why a clock name given on the command line (after TrimAtNull, not empty) cannot
 // run: a "\" would name another registry key than the clock's own ("a\b" writes
 // into the clock "a"'s key), control characters cannot be shown or stored,

@@ -76,4 +76,9 @@ public:
     // for other processes that hold the store; nullopt lifts the limit (each call
     // then waits as long as the store's own timeout). A call that runs out fails.
     virtual void BoundWaits(std::optional<std::chrono::milliseconds> total) { (void)total; }
+
+    // How many calls so far failed in the store itself (locked, damaged,
+    // unreadable), not for a missing key or value; lets a caller tell "not stored"
+    // from "could not be read".
+    virtual std::uint64_t FaultCount() const { return 0; }
 };

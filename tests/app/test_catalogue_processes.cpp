@@ -147,10 +147,10 @@ class TestCatalogueProcesses : public QObject {
         QVERIFY(!ClockRuns(app.ClockCatalogue.Entries[0]));
         QVERIFY(ClockRuns(app.ClockCatalogue.Entries[1]));
 
-        // Closed, waited for until its process ended, then removed: its exit
+        // Closed, waited for until its process let go of its lock, then removed: its exit
         // wrote the autostart entry and saved before the removal took both away.
         QVERIFY(StopAndRemoveClock(app, "Beijing"));
-        QVERIFY(Ended(pid_t(pid.first())));
+        QTRY_VERIFY(Ended(pid_t(pid.first())));
         QCOMPARE(windows_.FindWindow(kClass, Caption("Beijing")), 0u);
         QVERIFY(!store.KeyExists("Software\\Quorv Clock\\Beijing"));
         QCOMPARE(registry.ReadRegValue(kClocks + "System", "Clocks").AsText(), "");
@@ -248,19 +248,27 @@ class TestCatalogueProcesses : public QObject {
     }
 
     // Another program holds the store for minutes: the clock still starts and
-    // ends within its few seconds, says what it could not save, and nothing of
-    // the record lands half; the next run saves it whole.
+    // ends within its few seconds and says what it did not save. Nothing of the
+    // record lands half, and settings it could not read are not overwritten with
+    // defaults, even when the store is free again at exit; the next run saves the
+    // record whole.
     void heldStoreBoundsStartAndExit_data() {
         QTest::addColumn<QByteArray>("lock");
-        QTest::newRow("write lock") << QByteArray("BEGIN IMMEDIATE");
-        QTest::newRow("exclusive lock") << QByteArray("BEGIN EXCLUSIVE");
+        QTest::addColumn<bool>("freeAtExit");
+        QTest::newRow("write lock") << QByteArray("BEGIN IMMEDIATE") << false;
+        QTest::newRow("exclusive lock") << QByteArray("BEGIN EXCLUSIVE") << false;
+        QTest::newRow("exclusive lock, free at exit") << QByteArray("BEGIN EXCLUSIVE") << true;
     }
     void heldStoreBoundsStartAndExit() {
         QFETCH(QByteArray, lock);
+        QFETCH(bool, freeAtExit);
         const QString file = DefaultRegistryFile();
+        const QString key = "Software\\Quorv Clock\\Lisbon";
+        const RawValue radius{REG_DWORD, QByteArray("\x64\0\0\0", 4)};  // 100
         {
             SqliteStore store(file);
-            QVERIFY(store.SetValue("Software\\Quorv Clock\\System", "APP_VER", {REG_SZ, "0"}));
+            QVERIFY(store.SetValue(key, "Enable", {REG_DWORD, QByteArray("\1\0\0\0", 4)}));
+            QVERIFY(store.SetValue(key, "ClockRadius", radius));
         }
         sqlite3* holder = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &holder), SQLITE_OK);
@@ -271,6 +279,11 @@ class TestCatalogueProcesses : public QObject {
                                   nullptr),
                      SQLITE_OK);
         }
+        const auto release = [&] {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            holder = nullptr;
+        };
 
         QElapsedTimer timer;
         timer.start();
@@ -279,23 +292,29 @@ class TestCatalogueProcesses : public QObject {
             const WindowHandle window = WaitForWindow(Caption("Lisbon"));
             QVERIFY(window != 0);
             QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+            if (freeAtExit) {
+                release();
+            }
             timer.restart();
             QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
             QVERIFY(clock.EndsWith(0));
             QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
             QVERIFY(clock.Output().contains("were not saved"));
         }
-        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(holder);
+        if (holder) {
+            release();
+        }
         SqliteStore store(file);
-        QCOMPARE(store.Values("Software\\Quorv Clock\\Lisbon").size(), 0);
+        QCOMPARE(store.Values(key).size(), 2);
+        QCOMPARE(store.GetValue(key, "ClockRadius"), std::optional<RawValue>(radius));
 
         Clock again({"Lisbon"});
         const WindowHandle window = WaitForWindow(Caption("Lisbon"));
         QVERIFY(window != 0);
         QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
         QVERIFY(again.EndsWith(0));
-        QCOMPARE(store.Values("Software\\Quorv Clock\\Lisbon").size(), 25);
+        QCOMPARE(store.Values(key).size(), 25);
+        QCOMPARE(store.GetValue(key, "ClockRadius"), std::optional<RawValue>(radius));
     }
 
   private:

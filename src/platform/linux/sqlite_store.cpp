@@ -226,6 +226,7 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::Fail(const QString& what) {
+    ++faults_;
     lastError_ = what;
     if (db_) {
         lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));

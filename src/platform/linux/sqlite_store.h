@@ -53,6 +53,7 @@ class SqliteStore : public RawStore {
     bool UpdateValue(const QString& key, const QString& name, const ValueChange& change) override;
     bool SetValues(const QString& key, const QList<RawNamedValue>& values) override;
     void BoundWaits(std::optional<std::chrono::milliseconds> total) override;
+    std::uint64_t FaultCount() const override { return faults_; }
 
   private:
     bool Fail(const QString& what);
@@ -68,6 +69,7 @@ class SqliteStore : public RawStore {
     QString file_;
     sqlite3* db_ = nullptr;
     QString lastError_;
+    std::uint64_t faults_ = 0;
     // What is left of the time the calls may still wait, when bounded.
     std::optional<std::chrono::milliseconds> waitBudget_;
     std::chrono::steady_clock::time_point busySince_;
