@@ -4,6 +4,8 @@
 #include "window/frm_clock.h"
 
 ClockApp::ClockApp(PlatformServices services)
-    : Services(std::move(services)), Registry(*Services.Store), ProgramFile(LaunchableProgramPath()) {}
+    : Services(std::move(services)),
+      Registry(*Services.Store),
+      ProgramFile(LaunchableProgramPath()) {}
 
 ClockApp::~ClockApp() = default;

@@ -28,9 +28,7 @@ void UpdateAutorun(AutorunStore& entries, const QString& program, const QString&
     }
 }
 
-std::int32_t AutorunState(AutorunStore& entries, const QString& program,
-                          const QString& clockName) {
-    const std::optional<AutorunStore::Entry> entry =
-        entries.ReadEntry(AutorunValueName(clockName));
+std::int32_t AutorunState(AutorunStore& entries, const QString& program, const QString& clockName) {
+    const std::optional<AutorunStore::Entry> entry = entries.ReadEntry(AutorunValueName(clockName));
     return entry && !entry->Disabled && entry->Data == AutorunData(program, clockName) ? 0 : 1;
 }

@@ -21,5 +21,4 @@ void UpdateAutorun(AutorunStore& entries, const QString& program, const QString&
 
 // 0 when the clock's entry exists, holds exactly the expected data and is turned
 // on; 1 otherwise (the settings dialog shows 0 as "是", 1 as "否").
-std::int32_t AutorunState(AutorunStore& entries, const QString& program,
-                          const QString& clockName);
+std::int32_t AutorunState(AutorunStore& entries, const QString& program, const QString& clockName);

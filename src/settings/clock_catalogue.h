@@ -9,8 +9,7 @@ class Registry;
 
 // Where the catalogue of clocks is stored: the text value "Clocks" of this key,
 // the names each in braces, in the order they were added: {Beijing}{London}.
-inline constexpr char16_t kCatalogueKeyPath[] =
-    u"HKEY_CURRENT_USER\\Software\\Quorv Clock\\System";
+inline constexpr char16_t kCatalogueKeyPath[] = u"HKEY_CURRENT_USER\\Software\\Quorv Clock\\System";
 inline constexpr char16_t kCatalogueValueName[] = u"Clocks";
 
 // The built-in clock, always first and never stored.

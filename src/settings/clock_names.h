@@ -12,8 +12,7 @@ inline constexpr char16_t kNameCaseMessage[] =
     u"已有一个名称只是字母大小写不同的时钟，它们会被当作同一个时钟，请重新设定。";
 inline constexpr char16_t kNameCharactersMessage[] =
     u"时钟名称不能包含“\\”、“{”、“}”或控制字符，请重新设定。";
-inline constexpr char16_t kCommandLineCharactersMessage[] =
-    u"时钟名称不能包含“\\”或控制字符。";
+inline constexpr char16_t kCommandLineCharactersMessage[] = u"时钟名称不能包含“\\”或控制字符。";
 inline constexpr char16_t kReservedNameMessage[] = u"“System”是保留的名称，不能用作时钟名称。";
 inline constexpr char16_t kCatalogueFullMessage[] = u"时钟数量已达上限（128 个），无法再添加时钟。";
 inline constexpr char16_t kCatalogueTooLongMessage[] =

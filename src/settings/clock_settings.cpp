@@ -128,9 +128,8 @@ void SaveSettings(Registry& registry, const QString& clockName, const ClockSetti
     // One write for the whole record: a process killed while saving leaves the
     // last whole record, never half of each.
     if (registry.WriteRegValues(ClockRegistryPath(clockName), writes) != RegWritten) {
-        qCCritical(lcStore).noquote()
-            << "the settings of the clock" << clockName
-            << "were not saved; the next save writes them again";
+        qCCritical(lcStore).noquote() << "the settings of the clock" << clockName
+                                      << "were not saved; the next save writes them again";
     }
 }
 

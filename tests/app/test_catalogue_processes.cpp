@@ -92,8 +92,8 @@ bool Ended(pid_t pid) {
 std::unique_ptr<Clock> StartWithRawName(const QByteArray& name) {
     QString octal;
     for (const char byte : name) {
-        octal += QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(byte)), 3, 8,
-                                           QChar(u'0'));
+        octal +=
+            QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(byte)), 3, 8, QChar(u'0'));
     }
     return std::make_unique<Clock>(
         QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\"", Program()}, "/bin/sh");
@@ -136,7 +136,8 @@ class TestCatalogueProcesses : public QObject {
 
         const QList<std::uint32_t> pid = x11_.Items(window, "_NET_WM_PID");
         QCOMPARE(pid.size(), 1);
-        const QString alarms = GetSpecialFolder(CSIDL_APPDATA) + "QuorvSoft/Quorv Clock/Beijing.cfg";
+        const QString alarms =
+            GetSpecialFolder(CSIDL_APPDATA) + "QuorvSoft/Quorv Clock/Beijing.cfg";
         QTRY_VERIFY(QFileInfo(alarms).dir().exists());
         QFile alarmFile(alarms);
         QVERIFY(alarmFile.open(QIODevice::WriteOnly));
@@ -217,8 +218,10 @@ class TestCatalogueProcesses : public QObject {
     void chooserStartsTheSelectedClock_data() {
         QTest::addColumn<QString>("keys");  // typed into the chooser; empty: its close box
         QTest::addColumn<QString>("started");
-        QTest::newRow("closed") << "" << "Default";
-        QTest::newRow("London chosen") << "End Return" << "London";
+        QTest::newRow("closed") << ""
+                                << "Default";
+        QTest::newRow("London chosen") << "End Return"
+                                       << "London";
     }
     void chooserStartsTheSelectedClock() {
         QFETCH(QString, keys);

@@ -15,16 +15,29 @@ int main(int argc, char** argv) {
     Registry registry(store);
     for (std::int32_t round = 1;; ++round) {
         ClockSettings record;
-        for (std::int32_t* field : {&record.ClockRadius, &record.HourCircleWidth,
-                                    &record.MinuteCircleWidth, &record.SecondCircleWidth,
-                                    &record.AM24HourCircleColor, &record.PMHourCircleColor,
-                                    &record.MinuteCircleColor, &record.SecondCircleColor,
-                                    &record.TimeFontColor, &record.DateFontColor,
-                                    &record.ClockScaleColor, &record.ClockTheme, &record.Left,
-                                    &record.Top, &record.MonitorID, &record.BackgroundOpacity,
-                                    &record.BackgroundColor, &record.AlwaysOnTop,
-                                    &record.DisplayScale, &record.TimeFormat, &record.DateFormat,
-                                    &record.TimeStandard, &record.Autorun}) {
+        for (std::int32_t* field : {&record.ClockRadius,
+                                    &record.HourCircleWidth,
+                                    &record.MinuteCircleWidth,
+                                    &record.SecondCircleWidth,
+                                    &record.AM24HourCircleColor,
+                                    &record.PMHourCircleColor,
+                                    &record.MinuteCircleColor,
+                                    &record.SecondCircleColor,
+                                    &record.TimeFontColor,
+                                    &record.DateFontColor,
+                                    &record.ClockScaleColor,
+                                    &record.ClockTheme,
+                                    &record.Left,
+                                    &record.Top,
+                                    &record.MonitorID,
+                                    &record.BackgroundOpacity,
+                                    &record.BackgroundColor,
+                                    &record.AlwaysOnTop,
+                                    &record.DisplayScale,
+                                    &record.TimeFormat,
+                                    &record.DateFormat,
+                                    &record.TimeStandard,
+                                    &record.Autorun}) {
             *field = round;
         }
         std::printf("saving %d\n", round);

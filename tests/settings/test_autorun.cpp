@@ -117,8 +117,8 @@ class TestAutorun : public QObject {
         const QString out = dir_->filePath("argv.txt");
         QVERIFY(QDir().mkpath(dir_->filePath("bin dir")));
         WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + out.toUtf8() + "'\n");
-        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(
+            program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
         UpdateAutorun(*entries_, program, name, 0);
         const QString file = entries_->EntryFile(AutorunValueName(name));
@@ -166,8 +166,9 @@ class TestAutorun : public QObject {
         const QByteArray users = "[Desktop Entry]\nType=Application\nName=x\nExec=myclock\n";
         const QByteArray hidden =
             "[Desktop Entry]\nType=Application\nName=x\nExec=x\nX-Quorv-Run-Data=%1\nHidden=true\n";
-        const QByteArray gnomeOff = "[Desktop Entry]\nType=Application\nName=x\nExec=x\n"
-                                    "X-Quorv-Run-Data=%1\nX-GNOME-Autostart-enabled=false\n";
+        const QByteArray gnomeOff =
+            "[Desktop Entry]\nType=Application\nName=x\nExec=x\n"
+            "X-Quorv-Run-Data=%1\nX-GNOME-Autostart-enabled=false\n";
         QTest::newRow("another installation, exit") << foreign << 0 << false << false << false << 1;
         QTest::newRow("another installation, off") << foreign << 1 << true << false << false << 1;
         QTest::newRow("another installation, on in the dialog")
@@ -202,7 +203,13 @@ class TestAutorun : public QObject {
     // Each clock has its own file, whatever the names have in common; names that
     // differ only in letter case are one clock, as everywhere else.
     void oneClockNeverTouchesAnother() {
-        const QStringList names{"Beijing", "Beijing2", "a b", "a_20b", "a-b", "北京", QString(300, 'n'),
+        const QStringList names{"Beijing",
+                                "Beijing2",
+                                "a b",
+                                "a_20b",
+                                "a-b",
+                                "北京",
+                                QString(300, 'n'),
                                 QString(299, 'n') + 'm'};
         for (const QString& name : names) {
             UpdateAutorun(*entries_, program_, name, 0);

@@ -77,7 +77,8 @@ class TestClockCatalogue : public QObject {
         const QString d = "Default";
         QTest::newRow("no value") << QByteArray("-") << QStringList{d};
         QTest::newRow("empty") << QByteArray("") << QStringList{d};
-        QTest::newRow("two") << QByteArray("{Beijing}{London}") << QStringList{d, "Beijing", "London"};
+        QTest::newRow("two") << QByteArray("{Beijing}{London}")
+                             << QStringList{d, "Beijing", "London"};
         QTest::newRow("blanks trimmed")
             << QByteArray("{  New York }{ Tokyo}") << QStringList{d, "New York", "Tokyo"};
         QTest::newRow("unclosed ends the list")
@@ -87,8 +88,8 @@ class TestClockCatalogue : public QObject {
         QTest::newRow("empty braces") << QByteArray("{}{A}") << QStringList{d, "", "A"};
         QTest::newRow("stored with its NUL")
             << QByteArray("{Beijing}\0{Tokyo}", 17) << QStringList{d, "Beijing"};
-        QTest::newRow("non-ASCII") << QString("{北京}{Zürich}").toUtf8()
-                                   << QStringList{d, "北京", "Zürich"};
+        QTest::newRow("non-ASCII")
+            << QString("{北京}{Zürich}").toUtf8() << QStringList{d, "北京", "Zürich"};
         QTest::newRow("Default stored too") << QByteArray("{Default}") << QStringList{d, d};
         QStringList first127{d};
         for (int i = 0; i < 127; ++i) {
@@ -128,7 +129,8 @@ class TestClockCatalogue : public QObject {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");  // empty: accepted
         const QByteArray two = "{Beijing}{London}";
-        QTest::newRow("new") << two << "Tokyo" << "";
+        QTest::newRow("new") << two << "Tokyo"
+                             << "";
         QTest::newRow("empty") << two << "" << QString::fromUtf16(kNoNameMessage);
         QTest::newRow("Default") << two << "Default" << QString::fromUtf16(kNameExistsMessage);
         QTest::newRow("catalogued") << two << "London" << QString::fromUtf16(kNameExistsMessage);
@@ -142,18 +144,24 @@ class TestClockCatalogue : public QObject {
         QTest::newRow("tab") << two << "a\tb" << QString::fromUtf16(kNameCharactersMessage);
         QTest::newRow("System") << two << "System" << QString::fromUtf16(kReservedNameMessage);
         QTest::newRow("sYSTEM") << two << "sYSTEM" << QString::fromUtf16(kReservedNameMessage);
-        QTest::newRow("Systems") << two << "Systems" << "";
-        QTest::newRow("non-ASCII") << two << "北京 Zürich" << "";
+        QTest::newRow("Systems") << two << "Systems"
+                                 << "";
+        QTest::newRow("non-ASCII") << two << "北京 Zürich"
+                                   << "";
         QTest::newRow("127 stored: full")
             << ManyNames(127).toUtf8() << "x" << QString::fromUtf16(kCatalogueFullMessage);
-        QTest::newRow("126 stored") << ManyNames(126).toUtf8() << "x" << "";
+        QTest::newRow("126 stored") << ManyNames(126).toUtf8() << "x"
+                                    << "";
         // 1021 stored bytes leave room for "{x}" and nothing more.
         const QByteArray full = "{" + QByteArray(1020, 'n') + "}";
         QTest::newRow("one byte past the buffer")
             << full << "x" << QString::fromUtf16(kCatalogueTooLongMessage);
-        QTest::newRow("up to the buffer") << "{" + QByteArray(1019, 'n') + "}" << "x" << "";
+        QTest::newRow("up to the buffer") << "{" + QByteArray(1019, 'n') + "}"
+                                          << "x"
+                                          << "";
         QTest::newRow("multi-byte past the buffer")
-            << "{" + QByteArray(1019, 'n') + "}" << "é" << QString::fromUtf16(kCatalogueTooLongMessage);
+            << "{" + QByteArray(1019, 'n') + "}"
+            << "é" << QString::fromUtf16(kCatalogueTooLongMessage);
     }
     void refusedNames() {
         QFETCH(QByteArray, stored);
@@ -164,11 +172,11 @@ class TestClockCatalogue : public QObject {
         LoadCatalogue(*registry_, catalogue, [](const QString&) { return 0u; });
         const QString before = Snapshot();
         QStringList started;
-        const AddClockResult result = AddClock(*registry_, catalogue, "  " + name + " ", 33,
-                                               [&](const QString& n) {
-                                                   started << n;
-                                                   return true;
-                                               });
+        const AddClockResult result =
+            AddClock(*registry_, catalogue, "  " + name + " ", 33, [&](const QString& n) {
+                started << n;
+                return true;
+            });
         QCOMPARE(result.Refusal.value_or(QString()), message);
         if (!message.isEmpty()) {
             QCOMPARE(Snapshot(), before);

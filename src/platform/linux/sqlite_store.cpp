@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <thread>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {

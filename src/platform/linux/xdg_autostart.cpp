@@ -153,8 +153,7 @@ std::optional<AutorunStore::Entry> XdgAutostart::ReadEntry(const QString& valueN
     entry.Data = UnescapeDesktopString(keys.value(QStringLiteral("X-Quorv-Run-Data")));
     entry.Disabled =
         keys.value(QStringLiteral("Hidden")) == u"true" ||
-        keys.value(QStringLiteral("X-GNOME-Autostart-enabled"), QStringLiteral("true")) ==
-            u"false";
+        keys.value(QStringLiteral("X-GNOME-Autostart-enabled"), QStringLiteral("true")) == u"false";
     return entry;
 }
 
@@ -168,12 +167,13 @@ bool XdgAutostart::WriteEntry(const QString& valueName, const QString& data,
     for (const QString& argument : command) {
         exec << QuoteExecArgument(argument);
     }
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=%1\n"
-                                        "Exec=%2\n"
-                                        "Terminal=false\n"
-                                        "X-Quorv-Run-Data=%3\n")
+    const QString text = QStringLiteral(
+                             "[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=%1\n"
+                             "Exec=%2\n"
+                             "Terminal=false\n"
+                             "X-Quorv-Run-Data=%3\n")
                              .arg(EscapeDesktopString(valueName),
                                   EscapeDesktopString(exec.join(u' ')), EscapeDesktopString(data));
     QSaveFile file(path);
