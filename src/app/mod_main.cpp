@@ -93,7 +93,18 @@ void InitControlClasses(std::optional<QApplication>& gui, QtArguments& qtArgumen
 
 // Caught as soon as the event loop can take them; they are handled once it runs.
 void CatchEndOfSession(ClockApp& app) {
-    app.EndSignals = CatchTerminationSignals([&app](int) { ExitClock(app, true); });
+    app.EndSignals = CatchTerminationSignals([&app](int) {
+        // Before the clock is chosen (the chooser, a refused name) there is nothing
+        // to save, and no name to save it under: the process just ends.
+        if (!app.FrmClock) {
+            app.ExitClockBegun = true;
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+            return;
+        }
+        ExitClock(app, true);
+    });
 }
 
 // 3.
@@ -222,6 +233,9 @@ int Main(const CommandLine& commandLine) {
     app.Services.Store->BoundWaits(kStoreWaitAtStart);
     LoadClockCatalogue(app);
     ChooseClockName(app);
+    if (app.ExitClockBegun) {
+        return 0;  // asked to end while choosing
+    }
     // A name stored by an older version and chosen in the chooser.
     if (!AcceptClockName(app, true)) {
         return 1;

@@ -72,6 +72,7 @@ class Clock {
     QByteArray Output() {
         return process_.readAllStandardOutput() + process_.readAllStandardError();
     }
+    void Signal(int signo) const { kill(pid_, signo); }
 
   private:
     QProcess process_;
@@ -164,6 +165,34 @@ class TestCatalogueProcesses : public QObject {
         QVERIFY(StopAndRemoveClock(app, "Nowhere"));
     }
 
+    // Every clock writes its autostart entry when it ends with Autorun 0 (the
+    // default) and removes it when it ends with Autorun 1.
+    void exitKeepsTheAutostartEntry() {
+        const QString program = QFileInfo(Program()).canonicalFilePath();
+        XdgAutostart autostart(DefaultAutostartFolder());
+        for (const int autorun : {0, 1}) {
+            if (autorun == 1) {
+                SqliteStore store(DefaultRegistryFile());
+                QVERIFY(store.SetValue("Software\\Quorv Clock\\New York", "Autorun",
+                                       {REG_DWORD, QByteArray("\1\0\0\0", 4)}));
+            }
+            Clock clock({"New York"});
+            const WindowHandle window = WaitForWindow(Caption("New York"));
+            QVERIFY(window != 0);
+            QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+            QVERIFY(clock.EndsWith(0));
+            QCOMPARE(AutorunState(autostart, program, "New York"), autorun);
+            if (autorun == 0) {
+                QProcess validate;
+                validate.start("desktop-file-validate",
+                               {autostart.EntryFile(AutorunValueName("New York"))});
+                QVERIFY(validate.waitForFinished(10000));
+                QCOMPARE(validate.exitCode(), 0);
+            }
+        }
+        QCOMPARE(QDir(DefaultAutostartFolder()).entryList(QDir::Files), QStringList{});
+    }
+
     // Names that would write into other clocks' keys or be two clocks at once:
     // a message, status 1, nothing written, the other clock left running.
     void commandLineNamesAreRefused_data() {
@@ -235,6 +264,16 @@ class TestCatalogueProcesses : public QObject {
         QVERIFY(clock.Started());
         const WindowHandle chooser = WaitForWindow("选择时钟");
         QVERIFY(chooser != 0);
+        if (keys == "SIGTERM") {
+            // Nothing chosen, nothing to save: the process ends, writing nothing.
+            clock.Signal(SIGTERM);
+            QVERIFY(clock.EndsWith(0));
+            SqliteStore store(DefaultRegistryFile());
+            QCOMPARE(store.SubKeys("Software\\Quorv Clock"), QStringList{"System"});
+            QCOMPARE(store.Values("Software\\Quorv Clock").size(), 0);
+            QCOMPARE(QDir(DefaultAutostartFolder()).exists(), false);
+            return;
+        }
         if (keys.isEmpty()) {
             QVERIFY(windows_.CloseAndWait(chooser, std::chrono::seconds(10)));
         } else {
