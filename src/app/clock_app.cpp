@@ -2,10 +2,13 @@
 
 #include "shell/frm_about.h"
 #include "shell/frm_tray.h"
+#include "platform/file_paths.h"
 #include "window/frm_clock.h"
 
 ClockApp::ClockApp(PlatformServices services)
-    : Services(std::move(services)), Registry(*Services.Store) {}
+    : Services(std::move(services)),
+      Registry(*Services.Store),
+      ProgramFile(LaunchableProgramPath()) {}
 
 ClockApp::~ClockApp() {
     delete FrmAbout;

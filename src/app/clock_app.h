@@ -12,6 +12,7 @@
 #include "platform/instance_lock.h"
 #include "platform/platform_services.h"
 #include "platform/termination_signals.h"
+#include "settings/clock_catalogue.h"
 #include "settings/clock_settings.h"
 #include "settings/registry.h"
 #include "timezones/time_zone_table.h"
@@ -37,12 +38,21 @@ class ClockApp {
     // The clock this process runs; set once during start-up.
     QString ClockName;
 
+    // What starts this program again (other clocks, autostart): the AppImage it
+    // runs from, else its own real path.
+    QString ProgramFile;
+    ::ClockCatalogue ClockCatalogue;
+
     QString AppFolder;       // the program's folder, ending in "/"
     QString DataFolder;      // where alarm files and alarm.wav live, ending in "/"
     QString AlarmSoundPath;  // the sound an alarm plays
     QString AlarmFilePath;   // this clock's alarms
 
     ::ClockSettings ClockSettings;
+    // Set when the last load could not read the store (held by another program,
+    // damaged): the record is then defaults, and saving it would overwrite the
+    // clock's real settings, so it is not saved until a load succeeds.
+    bool SettingsUnread = false;
     std::int32_t TimeZoneIndex = 0;
     ::TimeZoneTable TimeZoneTable{};
     std::int32_t LocalBiasMinutes = 0;

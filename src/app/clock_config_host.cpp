@@ -4,6 +4,7 @@
 #include "app/drawing_resources.h"
 #include "app/hosted_pages.h"
 #include "app/settings_steps.h"
+#include "settings/autorun.h"
 
 ClockSettings& ClockConfigHost::Settings() {
     return app_.ClockSettings;
@@ -24,10 +25,13 @@ void ClockConfigHost::StoreTimeZoneIndex() {
                                 text, REG_DWORD);
 }
 
-// What the list shows until the autostart entry itself is read here: the record's
-// choice, which the clock keeps in step with its entry.
 std::int32_t ClockConfigHost::AutorunState() {
-    return app_.ClockSettings.Autorun == 0 ? 0 : 1;
+    return ::AutorunState(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName);
+}
+
+void ClockConfigHost::UpdateAutorun(bool changedByUser) {
+    ::UpdateAutorun(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName,
+                    app_.ClockSettings.Autorun, changedByUser);
 }
 
 void ClockConfigHost::ReapplySettings() {

@@ -15,6 +15,7 @@ class ClockConfigHost : public ConfigDialogHost {
     void StoreTimeZoneIndex() override;
     std::int32_t AutorunState() override;
     void ReapplySettings() override;
+    void UpdateAutorun(bool changedByUser) override;
     void SaveSettings() override;
     void FillClockManagerPage(QWidget& page) override;
     void FillAlarmPage(QWidget& page) override;

@@ -1,18 +1,25 @@
 #include "app/exit_clock.h"
 
 #include <QCoreApplication>
+#include <chrono>
 
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
 #include "shell/frm_about.h"
 #include "shell/frm_tray.h"
+#include "settings/autorun.h"
 #include "window/frm_clock.h"
 
 namespace {
 
-// The autorun entry joins these steps with the catalogue.
-void UpdateAutorun(ClockApp&) {}
+// However long other programs hold the settings store, a clock ends within this.
+constexpr auto kStoreWaitAtExit = std::chrono::seconds(3);
+
+void UpdateAutorun(ClockApp& app) {
+    ::UpdateAutorun(*app.Services.Autorun, app.ProgramFile, app.ClockName,
+                    app.ClockSettings.Autorun);
+}
 
 // The notice and the settings dialog close before the clock window, once they
 // exist.
@@ -43,6 +50,7 @@ void ExitClock(ClockApp& app, bool save) {
         return;
     }
     app.ExitClockBegun = true;
+    app.Services.Store->BoundWaits(kStoreWaitAtExit);
     DisposeImages(app);
     UpdateAutorun(app);
     DeleteDrawingTools(app);

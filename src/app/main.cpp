@@ -9,7 +9,10 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     commandLine.ProgramPath = argv[0];
     for (int i = 1; i < argc; ++i) {
-        commandLine.Arguments << QString::fromLocal8Bit(argv[i]);
+        const QByteArray bytes(argv[i]);
+        commandLine.Arguments << QString::fromLocal8Bit(bytes);
+        commandLine.ArgumentsDecoded =
+            commandLine.ArgumentsDecoded && commandLine.Arguments.last().toLocal8Bit() == bytes;
     }
     // Qt ends the process without a display before any of our code could run, so
     // the display is checked first, and nothing has been written when it fails.

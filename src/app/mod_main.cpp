@@ -4,16 +4,19 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "app/catalogue_steps.h"
 #include "app/clock_app.h"
-#include "app/clock_file_name.h"
 #include "app/clock_identity.h"
+#include "app/clock_lock.h"
 #include "app/drawing_resources.h"
 #include "app/exit_clock.h"
 #include "app/find_clock_window.h"
+#include "app/frm_default.h"
 #include "app/init_paths.h"
 #include "app/install_record.h"
 #include "app/product_links.h"
@@ -27,10 +30,15 @@
 #include "platform/working_set.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_states.h"
+#include "settings/clock_names.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
 
 namespace {
+
+// How long a clock waits in all for other programs that hold the settings store,
+// at start and again at exit.
+constexpr auto kStoreWaitAtStart = std::chrono::seconds(3);
 
 // How long a second start of a clock waits for the window of the first, which
 // holds the clock's lock but may not have shown its window yet.
@@ -92,7 +100,18 @@ void InitControlClasses(std::optional<QApplication>& gui, QtArguments& qtArgumen
 
 // Caught as soon as the event loop can take them; they are handled once it runs.
 void CatchEndOfSession(ClockApp& app) {
-    app.EndSignals = CatchTerminationSignals([&app](int) { ExitClock(app, true); });
+    app.EndSignals = CatchTerminationSignals([&app](int) {
+        // Before the clock is chosen (the chooser, a refused name) there is nothing
+        // to save, and no name to save it under: the process just ends.
+        if (!app.FrmClock) {
+            app.ExitClockBegun = true;
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+            return;
+        }
+        ExitClock(app, true);
+    });
 }
 
 // 3.
@@ -100,14 +119,38 @@ void ReadClockName(ClockApp& app, const QStringList& arguments) {
     app.ClockName = TrimAtNull(ArgumentText(arguments));
 }
 
-// 4. The catalogue of clocks, which also brings every running clock to the front.
-void LoadClockCatalogue(ClockApp&) {}
-
-// 5. Without a name, the only clock there is; the chooser joins with the catalogue.
-void ChooseClockName(ClockApp& app) {
+// A name that would break other clocks' keys or be two clocks at once is said
+// in a message and not run; nothing has been written. false when refused.
+bool AcceptClockName(const ClockApp& app, bool decoded) {
     if (app.ClockName.isEmpty()) {
-        app.ClockName = QStringLiteral("Default");
+        return true;
     }
+    const std::optional<QString> refusal = CommandLineNameRefusal(app.ClockName, decoded);
+    if (!refusal) {
+        return true;
+    }
+    std::fprintf(stderr, "Quorv Clock Error: %s\n", qPrintable(*refusal));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"), *refusal,
+                    QMessageBox::Ok);
+    box.exec();
+    return false;
+}
+
+// 4. The catalogue of clocks, which also brings every running clock to the front.
+void LoadClockCatalogue(ClockApp& app) {
+    LoadCatalogue(app);
+}
+
+// 5. Without a name: the only clock there is, else the one chosen.
+void ChooseClockName(ClockApp& app) {
+    if (!app.ClockName.isEmpty()) {
+        return;
+    }
+    if (app.ClockCatalogue.CatalogueCount <= 1) {
+        app.ClockName = QString::fromUtf16(kDefaultClockName);
+        return;
+    }
+    app.ClockName = ChooseClock(app.ClockCatalogue);
 }
 
 // 6. A running clock of this name is brought to the front instead. The lock
@@ -118,13 +161,11 @@ bool ClockAlreadyRuns(ClockApp& app) {
     if (FindClockWindow(windows, app.ClockName) != 0) {
         return true;
     }
-    const QString folder = RuntimeFolder();
-    if (folder.isEmpty()) {
+    const QString lockPath = ClockLockPath(app.ClockName);
+    if (lockPath.isEmpty()) {
         return false;
     }
-    // Case-folded, as window titles compare: "Beijing" and "beijing" are one clock.
-    LockAttempt attempt =
-        TryLockFile(folder + ClockFileName(app.ClockName.toCaseFolded(), QStringLiteral(".lock")));
+    LockAttempt attempt = TryLockFile(lockPath);
     if (!attempt.HeldElsewhere) {
         app.ClockLock = std::move(attempt.Lock);
         return false;
@@ -193,8 +234,19 @@ int Main(const CommandLine& commandLine) {
     InitControlClasses(gui, qtArguments);
     CatchEndOfSession(app);
     ReadClockName(app, commandLine.Arguments);
+    if (!AcceptClockName(app, commandLine.ArgumentsDecoded)) {
+        return 1;
+    }
+    app.Services.Store->BoundWaits(kStoreWaitAtStart);
     LoadClockCatalogue(app);
     ChooseClockName(app);
+    if (app.ExitClockBegun) {
+        return 0;  // asked to end while choosing
+    }
+    // A name stored by an older version and chosen in the chooser.
+    if (!AcceptClockName(app, true)) {
+        return 1;
+    }
     if (ClockAlreadyRuns(app)) {
         return 0;
     }
@@ -219,6 +271,7 @@ int Main(const CommandLine& commandLine) {
     if (app.ExitClockBegun) {
         return 0;  // asked to end (a signal) while starting: ExitClock has run
     }
+    app.Services.Store->BoundWaits(std::nullopt);
     app.FrmClock->show();
     return QApplication::exec();
 }

@@ -1,14 +1,31 @@
 #include "app/settings_steps.h"
 
+#include <QLoggingCategory>
+
 #include "app/clock_app.h"
 #include "settings/clock_settings.h"
 
+namespace {
+
+Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtWarningMsg)
+
+}  // namespace
+
 void LoadClockSettings(ClockApp& app) {
+    const std::uint64_t faults = app.Registry.Store().FaultCount();
     LoadSettings(app.Registry, app.ClockName, app.TimeZoneTable,
                  LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState}, app.ClockSettings,
                  app.TimeZoneIndex);
+    app.SettingsUnread = app.Registry.Store().FaultCount() != faults;
 }
 
 void SaveClockSettings(ClockApp& app) {
+    if (app.SettingsUnread) {
+        qCCritical(lcStore).noquote()
+            << "the settings of the clock" << app.ClockName
+            << "were not saved: the store could not be read at the last load, and the "
+               "defaults in their place would overwrite them";
+        return;
+    }
     SaveSettings(app.Registry, app.ClockName, app.ClockSettings, app.TimeZoneIndex);
 }

@@ -24,5 +24,9 @@ class ConfigHost {
     // The record saved, loaded again through its defaults and limits, and the
     // clock redrawn, resized and restacked from it.
     virtual void ReapplySettings() = 0;
+    // This clock's autostart entry written or removed after the record's Autorun;
+    // `changedByUser` when the user has just chosen it, so that an entry turned off
+    // in the desktop's settings is replaced only then.
+    virtual void UpdateAutorun(bool changedByUser) = 0;
     virtual void SaveSettings() = 0;
 };

@@ -75,6 +75,7 @@ void ConfigRules::FillConfig() {
     Pages.CombDisplayScale = Select(s.DisplayScale, ConfigTexts::kDisplayScaleItems);
     Pages.CombOnTop = Select(s.AlwaysOnTop, ConfigTexts::kOnTopItems);
     Pages.CombAutorun = Select(host_.AutorunState(), ConfigTexts::kAutorunItems);
+    filledAutorun_ = Pages.CombAutorun;
     Pages.CombTimeZone0 =
         IsTimeZoneRow(host_.TimeZoneIndex()) ? host_.TimeZoneIndex() : kNoSelection;
     Pages.CombDST = Select(s.TimeStandard, ConfigTexts::kDstItems);
@@ -101,6 +102,8 @@ void ConfigRules::ApplyConfig() {
         TakeNumber(s.*kSizeFields[i], Pages.SizeText[i]);
     }
     host_.ReapplySettings();
+    host_.UpdateAutorun(Pages.CombAutorun != filledAutorun_);
+    filledAutorun_ = Pages.CombAutorun;
     host_.SaveSettings();
 }
 
@@ -148,6 +151,10 @@ void ConfigRules::RestoreGeneralDefaults() {
     ResetSettings(host_.Settings(), false);
     FillConfig();
     host_.ReapplySettings();
+    // The user asked for the defaults, autostart on among them.
+    host_.UpdateAutorun(true);
+    Pages.CombAutorun = Select(host_.AutorunState(), ConfigTexts::kAutorunItems);
+    filledAutorun_ = Pages.CombAutorun;
     host_.SaveSettings();
 }
 

@@ -54,4 +54,6 @@ class ConfigRules {
     void ShowSizesAndColors();
 
     ConfigHost& host_;
+    // What the autorun list showed when the pages were filled.
+    std::int32_t filledAutorun_ = -1;
 };

@@ -11,8 +11,19 @@ inline constexpr int CSIDL_APPDATA = 26;
 // Folder 26 is $XDG_DATA_HOME, or ~/.local/share when that is unset or relative.
 QString GetSpecialFolder(int folder);
 
+// A base folder of the XDG rules, ending in "/": `variable` when it holds an
+// absolute path, else `belowHome` in the home folder. The home folder is $HOME
+// when that is absolute, else the password database's. Empty when neither is known.
+// The settings store, the autostart entries and the data folder all follow it.
+QString XdgBaseFolder(const char* variable, const QString& belowHome);
+
 // The real path of the running program (links resolved); empty when unknown.
 QString ExecutableFilePath();
+
+// The file that starts this program again, for other clocks and for autostart:
+// the AppImage it runs from ($APPIMAGE, when that names an existing file), not its
+// mount, which goes when the program ends; otherwise ExecutableFilePath().
+QString LaunchableProgramPath();
 
 // true when `path`, after TrimAtNull, is not empty and names something that exists
 // (a folder counts); false on every error.

@@ -3,12 +3,14 @@
 #include "platform/linux/logind_privilege.h"
 #include "platform/linux/sqlite_store.h"
 #include "platform/linux/weekday_names_linux.h"
+#include "platform/linux/xdg_autostart.h"
 #include "platform/linux/xdg_shell_open.h"
 #include "platform/x11/x11_clock_windows.h"
 
 PlatformServices CreatePlatformServices() {
     PlatformServices services;
     services.Store = std::make_unique<SqliteStore>(DefaultRegistryFile());
+    services.Autorun = std::make_unique<XdgAutostart>(DefaultAutostartFolder());
     services.Windows = std::make_unique<X11ClockWindows>();
     services.Shell = std::make_unique<XdgShellOpener>();
     services.Power = std::make_unique<LogindPrivilege>();

@@ -7,11 +7,13 @@
 #include "platform/local_time.h"
 #include "platform/power_privilege.h"
 #include "platform/shell_open.h"
+#include "settings/autorun_store.h"
 #include "settings/raw_store.h"
 
 // The system services one clock process uses, picked for the platform it runs on.
 struct PlatformServices {
     std::unique_ptr<RawStore> Store;         // HKEY_CURRENT_USER
+    std::unique_ptr<AutorunStore> Autorun;   // the Run key: the session's autostart entries
     std::unique_ptr<ClockWindows> Windows;   // other clocks' windows
     std::unique_ptr<ShellOpener> Shell;      // "open" of files and addresses
     std::unique_ptr<PowerPrivilege> Power;   // the shutdown privilege
@@ -19,7 +21,7 @@ struct PlatformServices {
     std::unique_ptr<WeekdayNames> Weekdays;  // weekday names of the user's locale
 };
 
-// The services of the user's session: the registry file, the X display of
+// The services of the user's session: the registry file, the autostart folder, the X display of
 // $DISPLAY, xdg-open, logind on the system bus, the system's time zone, the
 // locale's weekday names.
 PlatformServices CreatePlatformServices();

@@ -1,11 +1,14 @@
 #include "settings/clock_settings.h"
 
+#include <QLoggingCategory>
 #include <array>
 
 #include "settings/registry.h"
 #include "timezones/zone_time.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtWarningMsg)
 
 struct ColourDefault {
     std::int32_t ClockSettings::*field;
@@ -113,14 +116,20 @@ void LoadSettings(const Registry& registry, const QString& clockName, const Time
 
 void SaveSettings(Registry& registry, const QString& clockName, const ClockSettings& settings,
                   std::int32_t TimeZoneIndex) {
-    const QString key = ClockRegistryPath(clockName);
+    QList<Registry::ValueWrite> writes;
     const auto write = [&](const char* name, std::int32_t value) {
-        registry.WriteRegValue(key, QString::fromLatin1(name), DwordText(value), REG_DWORD);
+        writes.append({QString::fromLatin1(name), DwordText(value), REG_DWORD});
     };
     write("Enable", 1);
     write("TimeZoneIndex", TimeZoneIndex);
     for (const StoredField& f : kStoredFields) {
         write(f.name, settings.*f.field);
+    }
+    // One write for the whole record: a process killed while saving leaves the
+    // last whole record, never half of each.
+    if (registry.WriteRegValues(ClockRegistryPath(clockName), writes) != RegWritten) {
+        qCCritical(lcStore).noquote() << "the settings of the clock" << clockName
+                                      << "were not saved; the next save writes them again";
     }
 }
 

@@ -79,7 +79,9 @@ void LoadSettings(const Registry& registry, const QString& clockName, const Time
                   std::int32_t& TimeZoneIndex);
 
 // Writes "Enable" = 1 and the 24 other values as REG_DWORD into the clock's key,
-// "Enable" first. Each write stands alone: one that fails does not stop the rest.
+// "Enable" first, all in one write of the store, so that the record lands whole or
+// not at all. A save that did not land is logged (quorv.store); the next save
+// writes the whole record again.
 void SaveSettings(Registry& registry, const QString& clockName, const ClockSettings& settings,
                   std::int32_t TimeZoneIndex);
 

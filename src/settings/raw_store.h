@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -59,4 +60,25 @@ public:
     // value (nullopt when missing) and returns the new one (nullopt deletes it).
     using ValueChange = std::function<std::optional<RawValue>(const std::optional<RawValue>&)>;
     virtual bool UpdateValue(const QString& key, const QString& name, const ValueChange& change) = 0;
+
+    // Several values of one key written together, all or none, so that a process
+    // killed halfway leaves no mixed record behind. This default writes them one
+    // by one, each standing alone.
+    virtual bool SetValues(const QString& key, const QList<RawNamedValue>& values) {
+        bool all = true;
+        for (const RawNamedValue& value : values) {
+            all = SetValue(key, value.name, value.value) && all;
+        }
+        return all;
+    }
+
+    // Limits the time that the calls from now on may spend, all together, waiting
+    // for other processes that hold the store; nullopt lifts the limit (each call
+    // then waits as long as the store's own timeout). A call that runs out fails.
+    virtual void BoundWaits(std::optional<std::chrono::milliseconds> total) { (void)total; }
+
+    // How many calls so far failed in the store itself (locked, damaged,
+    // unreadable), not for a missing key or value; lets a caller tell "not stored"
+    // from "could not be read".
+    virtual std::uint64_t FaultCount() const { return 0; }
 };

@@ -21,15 +21,12 @@ constexpr std::array<RootName, 7> kRoots{{
     {"HKEY_DYN_DATA", RegRoot::DynData},
 }};
 
-// Text-like values are read into a buffer of this many bytes; longer ones read empty.
-constexpr qsizetype kTextReadLimit = 1024;
-
 bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 RegValue DecodeText(const QByteArray& data) {
-    if (data.isEmpty() || data.size() > kTextReadLimit) {
+    if (data.isEmpty() || data.size() > kRegTextReadLimit) {
         return {};
     }
     // Exactly the stored bytes: a text stored with its terminating NUL keeps one NUL,
@@ -44,13 +41,16 @@ RegValue DecodeValue(const RawValue& value) {
         case REG_BINARY:
         case REG_MULTI_SZ:
             return DecodeText(value.data);
-        case REG_DWORD:
-            // A DWORD of another size is malformed; it reads as missing rather than as
-            // some of its bytes.
-            if (value.data.size() != 4) {
+        case REG_DWORD: {
+            // Read into a 4-byte number that starts out 0: 1 to 3 stored bytes give
+            // the number they hold, more than 4 do not fit and read empty.
+            if (value.data.isEmpty() || value.data.size() > 4) {
                 return {};
             }
-            return RegValue(qFromLittleEndian<std::int32_t>(value.data.constData()));
+            char bytes[4] = {0, 0, 0, 0};
+            std::copy(value.data.cbegin(), value.data.cend(), bytes);
+            return RegValue(qFromLittleEndian<std::int32_t>(bytes));
+        }
         default:
             return {};
     }
@@ -149,32 +149,87 @@ RegValue Registry::ReadRegValue(const QString& registryPath, const QString& valu
     return DecodeValue(*value);
 }
 
-int Registry::WriteRegValue(const QString& registryPath, const QString& valueName,
-                            const QString& value, int type) {
-    const ParsedRegistryPath path = ParseRegistryPath(registryPath);
+namespace {
+
+int WritableRoot(const ParsedRegistryPath& path) {
     if (path.root == RegRoot::None) {
         return RegInvalidHandle;
     }
-    if (path.root != RegRoot::CurrentUser) {
-        return RegAccessDenied;
-    }
+    return path.root == RegRoot::CurrentUser ? RegWritten : RegAccessDenied;
+}
+
+std::optional<RawValue> EncodeValue(const QString& value, int type) {
     RawValue raw;
     if (type == REG_SZ) {
         raw.type = REG_SZ;
         raw.data = value.toUtf8();
-    } else if (type == REG_DWORD) {
-        // Out of range is refused rather than stored cut to 32 bits.
-        const std::optional<std::int32_t> number = ReadRegNumber(value);
-        if (!number) {
-            return RegInvalidParameter;
-        }
-        raw.type = REG_DWORD;
-        raw.data.resize(4);
-        qToLittleEndian(*number, raw.data.data());
-    } else {
+        return raw;
+    }
+    if (type != REG_DWORD) {
+        return std::nullopt;
+    }
+    // Out of range is refused rather than stored cut to 32 bits.
+    const std::optional<std::int32_t> number = ReadRegNumber(value);
+    if (!number) {
+        return std::nullopt;
+    }
+    raw.type = REG_DWORD;
+    raw.data.resize(4);
+    qToLittleEndian(*number, raw.data.data());
+    return raw;
+}
+
+}  // namespace
+
+int Registry::WriteRegValue(const QString& registryPath, const QString& valueName,
+                            const QString& value, int type) {
+    const ParsedRegistryPath path = ParseRegistryPath(registryPath);
+    if (const int refused = WritableRoot(path)) {
+        return refused;
+    }
+    const std::optional<RawValue> raw = EncodeValue(value, type);
+    if (!raw) {
         return RegInvalidParameter;
     }
-    return store_.SetValue(path.keyPath, valueName, raw) ? RegWritten : RegWriteFault;
+    return store_.SetValue(path.keyPath, valueName, *raw) ? RegWritten : RegWriteFault;
+}
+
+int Registry::WriteRegValues(const QString& registryPath, const QList<ValueWrite>& writes) {
+    const ParsedRegistryPath path = ParseRegistryPath(registryPath);
+    if (const int refused = WritableRoot(path)) {
+        return refused;
+    }
+    QList<RawNamedValue> values;
+    for (const ValueWrite& write : writes) {
+        if (const std::optional<RawValue> raw = EncodeValue(write.value, write.type)) {
+            values.append({write.name, *raw});
+        }
+    }
+    if (!store_.SetValues(path.keyPath, values)) {
+        return RegWriteFault;
+    }
+    return values.size() == writes.size() ? RegWritten : RegInvalidParameter;
+}
+
+int Registry::UpdateRegText(const QString& registryPath, const QString& valueName,
+                            const std::function<std::optional<QString>(const QString&)>& change) {
+    const ParsedRegistryPath path = ParseRegistryPath(registryPath);
+    if (const int refused = WritableRoot(path)) {
+        return refused;
+    }
+    bool changed = false;
+    const bool ok = store_.UpdateValue(
+        path.keyPath, valueName,
+        [&](const std::optional<RawValue>& current) -> std::optional<RawValue> {
+            const QString text = current ? DecodeValue(*current).AsText() : QString();
+            const std::optional<QString> next = change(text);
+            if (!next) {
+                return current;
+            }
+            changed = true;
+            return RawValue{REG_SZ, next->toUtf8()};
+        });
+    return ok && changed ? RegWritten : RegWriteFault;
 }
 
 void Registry::DeleteRegValue(const QString& registryPath, const QString& valueName) {

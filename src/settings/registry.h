@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -26,6 +27,9 @@ struct ParsedRegistryPath {
     RegRoot root = RegRoot::None;
     QString keyPath;  // below the root; empty for the root itself
 };
+
+// Text-like values are read into a buffer of this many bytes; longer ones read empty.
+inline constexpr qsizetype kRegTextReadLimit = 1024;
 
 // "HKEY_CURRENT_USER\Software\Quorv Clock\System": a root name (any letter case),
 // optionally a backslash and the key path below it.
@@ -80,6 +84,21 @@ class Registry {
     // (a RegStatus value).
     int WriteRegValue(const QString& registryPath, const QString& valueName, const QString& value,
                       int type);
+    // Several values of one key as one write: all land or none does. Values whose
+    // text or type would be refused by WriteRegValue are left out and the rest still
+    // written. Returns 0 when every value was written.
+    struct ValueWrite {
+        QString name;
+        QString value;
+        int type = REG_SZ;
+    };
+    int WriteRegValues(const QString& registryPath, const QList<ValueWrite>& writes);
+    // A text value read, changed and written back as one transaction, so that a
+    // change another process makes at the same time is not lost. `change` gets the
+    // text as ReadRegValue would give it (before TrimAtNull) and returns the new
+    // text, or nullopt to leave the value as it is (the result is then nonzero).
+    int UpdateRegText(const QString& registryPath, const QString& valueName,
+                      const std::function<std::optional<QString>(const QString&)>& change);
     void DeleteRegValue(const QString& registryPath, const QString& valueName);
     void DeleteRegKey(const QString& parentPath, const QString& keyName);
 

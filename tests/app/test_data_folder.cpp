@@ -11,6 +11,11 @@
 #include "app/clock_app.h"
 #include "app/init_paths.h"
 #include "platform/file_paths.h"
+#include "platform/linux/sqlite_store.h"
+#include "platform/linux/xdg_autostart.h"
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +65,34 @@ class TestDataFolder : public QObject {
         QCOMPARE(GetSpecialFolder(CSIDL_APPDATA), home + "/.local/share/");
         qunsetenv("XDG_DATA_HOME");
         QCOMPARE(GetSpecialFolder(CSIDL_APPDATA), home + "/.local/share/");
+    }
+
+    // The settings store, the autostart entries and the data folder follow one
+    // rule for the home folder: $HOME when absolute, else the password database's.
+    void oneHomeForStoreAndData_data() {
+        QTest::addColumn<QByteArray>("home");  // "-": unset
+        QTest::newRow("unset") << QByteArray("-");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("relative") << QByteArray("some/where");
+    }
+    void oneHomeForStoreAndData() {
+        QFETCH(QByteArray, home);
+        const QByteArray saved[] = {qgetenv("HOME"), qgetenv("XDG_CONFIG_HOME"),
+                                    qgetenv("XDG_DATA_HOME")};
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", saved[0]);
+            qputenv("XDG_CONFIG_HOME", saved[1]);
+            qputenv("XDG_DATA_HOME", saved[2]);
+        });
+        home == "-" ? qunsetenv("HOME") : qputenv("HOME", home);
+        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", "relative/data");
+        const QString passwdHome = QFile::decodeName(getpwuid(getuid())->pw_dir);
+        QVERIFY(passwdHome.startsWith('/'));
+        QCOMPARE(DefaultRegistryFile(),
+                 passwdHome + "/.config/QuorvSoft/Quorv Clock/registry.sqlite3");
+        QCOMPARE(DefaultAutostartFolder(), passwdHome + "/.config/autostart/");
+        QCOMPARE(GetSpecialFolder(CSIDL_APPDATA), passwdHome + "/.local/share/");
     }
 
     // Whatever the name, the alarm file is in the data folder; an existing file

@@ -37,6 +37,11 @@ class StoreHost : public ConfigDialogHost {
         LoadSettings(registry_, kClock, table_, LocalZoneInfo{-480, 0}, settings_, zone_);
         Steps += u'r';
     }
+    // As the clock's entry follows the record.
+    void UpdateAutorun(bool changedByUser) override {
+        Autorun = settings_.Autorun == 0 ? 0 : 1;
+        Steps += changedByUser ? u'U' : u'u';
+    }
     void SaveSettings() override {
         ::SaveSettings(registry_, kClock, settings_, zone_);
         Steps += u's';

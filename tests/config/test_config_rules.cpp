@@ -93,10 +93,9 @@ class TestConfigRules : public QObject {
         host.TimeZoneIndex() = 60;
         host.SaveSettings();
         const ClockSettings before = host.Settings();
+        host.Autorun = before.Autorun;
         ConfigRules rules(host);
         rules.FillConfig();
-        host.Autorun = before.Autorun;
-        rules.Pages.CombAutorun = before.Autorun;
         host.Steps.clear();
         rules.ApplyConfig();
         ClockSettings expected = before;
@@ -106,7 +105,22 @@ class TestConfigRules : public QObject {
         QCOMPARE(host.Stored("BackgroundColor"), Argb(0x80123456));
         QCOMPARE(host.Stored("ClockRadius"), 100);
         QCOMPARE(host.Stored("TimeZoneIndex"), 60);
-        QCOMPARE(host.Steps, QStringLiteral("zrs"));
+        QCOMPARE(host.Steps, QStringLiteral("zrus"));
+    }
+
+    // Only a choice made in the list may replace an entry the user turned off
+    // in the desktop's settings; a second apply of the same choice is no choice.
+    void autorunChosenInTheListCountsAsTheUsers() {
+        StoreHost host;
+        ConfigRules rules(host);
+        rules.FillConfig();
+        QCOMPARE(rules.Pages.CombAutorun, 1);
+        rules.Pages.CombAutorun = 0;
+        host.Steps.clear();
+        rules.ApplyConfig();
+        rules.ApplyConfig();
+        QCOMPARE(host.Steps, QStringLiteral("zrUszrus"));
+        QCOMPARE(host.Autorun, 0);
     }
 
     void applyTakesTheEdits() {
@@ -222,7 +236,6 @@ class TestConfigRules : public QObject {
         rules.Pages.SizeText[kTxtHourCircle] = QStringLiteral("44");  // dropped
         rules.Pages.PageInFront = kPageAppearance;
         host.Steps.clear();
-        host.Autorun = 0;  // the entry written back by the restore
         rules.RestoreGeneralDefaults();
         const ClockSettings& s = host.Settings();
         QCOMPARE(s.TimeFormat, 0);
@@ -232,7 +245,7 @@ class TestConfigRules : public QObject {
         QCOMPARE(rules.Pages.CombAutorun, 0);  // "是"
         QCOMPARE(rules.Pages.SizeText[kTxtHourCircle], QStringLiteral("30"));
         QCOMPARE(rules.Pages.PageInFront, int(kPageGeneral));
-        QCOMPARE(host.Steps, QStringLiteral("rs"));
+        QCOMPARE(host.Steps, QStringLiteral("rUs"));
         QCOMPARE(host.Stored("TimeFormat"), 0);
         QCOMPARE(host.Stored("Autorun"), 0);
     }

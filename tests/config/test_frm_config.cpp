@@ -244,8 +244,8 @@ class TestFrmConfig : public QObject {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<bool>("stillOpen");
-        QTest::newRow("确定") << QStringLiteral("确定") << QStringLiteral("zrs") << false;
-        QTest::newRow("应用") << QStringLiteral("应用") << QStringLiteral("zrs") << true;
+        QTest::newRow("确定") << QStringLiteral("确定") << QStringLiteral("zrus") << false;
+        QTest::newRow("应用") << QStringLiteral("应用") << QStringLiteral("zrus") << true;
         QTest::newRow("close box") << QString() << QString() << false;
     }
     void buttons() {
@@ -272,7 +272,6 @@ class TestFrmConfig : public QObject {
         OpenDialog d([](StoreHost& h) { h.Autorun = 1; });
         FrmConfig& f = *d.dialog;
         f.ShowPage(kPageAppearance);
-        d.host->Autorun = 0;  // the entry the restore writes back
         f.General.CmdReset->click();
         QCOMPARE(f.General.CombTimeZone0->count(), 97);
         QStringList zones = Items(f.General.CombTimeZone0);
@@ -281,7 +280,7 @@ class TestFrmConfig : public QObject {
         QCOMPARE(f.General.CombAutorun->currentText(), QStringLiteral("是"));
         QCOMPARE(f.General.CombOnTop->currentText(), QStringLiteral("否"));
         QVERIFY(f.PicConfig(kPageGeneral).isVisible());
-        QCOMPARE(d.host->Steps, QStringLiteral("rsma"));
+        QCOMPARE(d.host->Steps, QStringLiteral("rUsma"));
         QCOMPARE(d.host->Stored("AlwaysOnTop"), 0);
         QCOMPARE(d.host->Stored("TimeFormat"), 0);
     }

@@ -174,8 +174,15 @@ class TestRegistry : public QObject {
         QTest::newRow("2000 bytes") << quint32(REG_SZ) << QByteArray(2000, 'x') << RegValue();
         QTest::newRow("dword") << quint32(REG_DWORD) << QByteArray::fromHex("0ec9ffff")
                                << RegValue(std::int32_t(-14066));
-        QTest::newRow("short dword")
-            << quint32(REG_DWORD) << QByteArray::fromHex("1200") << RegValue();
+        // Fewer than 4 bytes are the number they hold, the missing top bytes 0.
+        QTest::newRow("dword of 1 byte")
+            << quint32(REG_DWORD) << QByteArray::fromHex("12") << RegValue(std::int32_t(18));
+        QTest::newRow("dword of 2 bytes")
+            << quint32(REG_DWORD) << QByteArray::fromHex("1200") << RegValue(std::int32_t(18));
+        QTest::newRow("dword of 3 bytes, top bit set")
+            << quint32(REG_DWORD) << QByteArray::fromHex("ffffff")
+            << RegValue(std::int32_t(0xFFFFFF));
+        QTest::newRow("dword of 0 bytes") << quint32(REG_DWORD) << QByteArray() << RegValue();
         QTest::newRow("long dword")
             << quint32(REG_DWORD) << QByteArray::fromHex("120000000000") << RegValue();
         QTest::newRow("qword") << 11u << QByteArray::fromHex("1200000000000000") << RegValue();

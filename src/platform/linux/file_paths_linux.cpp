@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 
@@ -45,23 +46,35 @@ bool IsPrivateFolder(const QString& path) {
 
 }  // namespace
 
-QString GetSpecialFolder(int folder) {
-    if (folder != CSIDL_APPDATA) {
-        return {};
-    }
-    QString path = AbsoluteEnv("XDG_DATA_HOME");
+QString XdgBaseFolder(const char* variable, const QString& belowHome) {
+    QString path = AbsoluteEnv(variable);
     if (path.isEmpty()) {
         const QString home = HomeFolder();
         if (home.isEmpty()) {
             return {};
         }
-        path = WithSlash(home) + QStringLiteral(".local/share");
+        path = WithSlash(home) + belowHome;
     }
     return WithSlash(path);
 }
 
+QString GetSpecialFolder(int folder) {
+    if (folder != CSIDL_APPDATA) {
+        return {};
+    }
+    return XdgBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
 QString ExecutableFilePath() {
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+QString LaunchableProgramPath() {
+    const QString appImage = AbsoluteEnv("APPIMAGE");
+    if (!appImage.isEmpty() && QFileInfo(appImage).isFile()) {
+        return appImage;
+    }
+    return ExecutableFilePath();
 }
 
 bool PathExists(const QString& path) {

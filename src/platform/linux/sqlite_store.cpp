@@ -1,5 +1,7 @@
 #include "platform/linux/sqlite_store.h"
 
+#include "platform/file_paths.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -8,8 +10,10 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -18,7 +22,9 @@ Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtCriticalMsg)
 
 // PRAGMA user_version of the layout below.
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 10000;
+constexpr auto kBusyTimeout = std::chrono::seconds(10);
+// How long one wait for a busy database sleeps before it asks again.
+constexpr auto kBusyStep = std::chrono::milliseconds(10);
 
 // Keys by their case-folded full path (components joined by "\", "" for the root)
 // with the spelling they were created with; values by key and folded name, in the
@@ -206,11 +212,11 @@ StoreWriteOutcome DeleteValueIn(sqlite3* db, const KeyPath& key, const QString& 
 }  // namespace
 
 QString DefaultRegistryFile() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
-        config = QDir::homePath() + QStringLiteral("/.config");
+    const QString config = XdgBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+    if (config.isEmpty()) {
+        return {};
     }
-    return config + QStringLiteral("/QuorvSoft/Quorv Clock/registry.sqlite3");
+    return config + QStringLiteral("QuorvSoft/Quorv Clock/registry.sqlite3");
 }
 
 SqliteStore::SqliteStore(QString file) : file_(std::move(file)) {}
@@ -220,12 +226,43 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::Fail(const QString& what) {
+    ++faults_;
     lastError_ = what;
     if (db_) {
         lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
     }
     qCWarning(lcStore).noquote() << file_ << lastError_;
     return false;
+}
+
+// Called by SQLite while another process holds the lock; 0 gives up.
+int SqliteStore::OnBusy(void* self, int count) {
+    auto* store = static_cast<SqliteStore*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) {
+        store->busySince_ = now;
+    }
+    if (now - store->busySince_ >= kBusyTimeout) {
+        return 0;
+    }
+    auto step = std::chrono::duration_cast<std::chrono::milliseconds>(kBusyStep);
+    if (store->waitBudget_) {
+        if (store->waitBudget_->count() <= 0) {
+            return 0;
+        }
+        step = std::min(step, *store->waitBudget_);
+    }
+    std::this_thread::sleep_for(step);
+    if (store->waitBudget_) {
+        const auto slept = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - now);
+        *store->waitBudget_ -= std::max(slept, std::chrono::milliseconds(1));
+    }
+    return 1;
+}
+
+void SqliteStore::BoundWaits(std::optional<std::chrono::milliseconds> total) {
+    waitBudget_ = total;
 }
 
 bool SqliteStore::Exec(const char* sql) {
@@ -269,7 +306,7 @@ bool SqliteStore::Open() {
         return false;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(db_, &SqliteStore::OnBusy, this);
     if (!CreateSchema()) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -456,5 +493,17 @@ bool SqliteStore::UpdateValue(const QString& key, const QString& name, const Val
                    return Outcome(SetValueIn(db_, *path, name, *next));
                }
                return current ? DeleteValueIn(db_, *path, name) : StoreWriteOutcome::Done;
+           });
+}
+
+bool SqliteStore::SetValues(const QString& key, const QList<RawNamedValue>& values) {
+    const std::optional<KeyPath> path = SplitKey(key);
+    return path && InWriteTransaction([&] {
+               for (const RawNamedValue& value : values) {
+                   if (!SetValueIn(db_, *path, value.name, value.value)) {
+                       return StoreWriteOutcome::Failed;
+                   }
+               }
+               return StoreWriteOutcome::Done;
            });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 #include "settings/raw_store.h"
 
@@ -19,7 +21,8 @@ QString DefaultRegistryFile();
 // the user only. Every write is one BEGIN IMMEDIATE transaction in a rollback
 // journal (WAL needs shared memory, which network home folders do not offer), so
 // concurrent read-then-write updates from other processes are never lost; a busy
-// database is waited for up to ten seconds.
+// database is waited for up to ten seconds a call, or less once BoundWaits set a
+// budget for the calls to come.
 //
 // A file that is not a database of ours (damaged, unreadable, from a newer version)
 // is never replaced or repaired: every call fails (reads give nothing, writes give
@@ -48,6 +51,9 @@ class SqliteStore : public RawStore {
     QStringList SubKeys(const QString& key) override;
     QList<RawNamedValue> Values(const QString& key) override;
     bool UpdateValue(const QString& key, const QString& name, const ValueChange& change) override;
+    bool SetValues(const QString& key, const QList<RawNamedValue>& values) override;
+    void BoundWaits(std::optional<std::chrono::milliseconds> total) override;
+    std::uint64_t FaultCount() const override { return faults_; }
 
   private:
     bool Fail(const QString& what);
@@ -58,7 +64,13 @@ class SqliteStore : public RawStore {
     template <typename Take>
     bool ReadRows(const char* sql, const QString& key, const Take& take);
 
+    static int OnBusy(void* self, int count);
+
     QString file_;
     sqlite3* db_ = nullptr;
     QString lastError_;
+    std::uint64_t faults_ = 0;
+    // What is left of the time the calls may still wait, when bounded.
+    std::optional<std::chrono::milliseconds> waitBudget_;
+    std::chrono::steady_clock::time_point busySince_;
 };

@@ -1,0 +1,34 @@
+#include "settings/autorun.h"
+
+#include "settings/autorun_store.h"
+
+QString AutorunValueName(const QString& clockName) {
+    return QStringLiteral("Quorv Clock - ") + clockName;
+}
+
+QString AutorunData(const QString& program, const QString& clockName) {
+    return program + u' ' + clockName;
+}
+
+void UpdateAutorun(AutorunStore& entries, const QString& program, const QString& clockName,
+                   std::int32_t Autorun, bool changedByUser) {
+    const QString name = AutorunValueName(clockName);
+    const QString expected = AutorunData(program, clockName);
+    const std::optional<AutorunStore::Entry> entry = entries.ReadEntry(name);
+    const bool ours = entry && entry->Data == expected;
+    const bool on = ours && !entry->Disabled;
+    if (Autorun == 0) {
+        if (!on && (!entry || changedByUser)) {
+            entries.WriteEntry(name, expected, {program, clockName});
+        }
+        return;
+    }
+    if (ours && (on || changedByUser)) {
+        entries.DeleteEntry(name);
+    }
+}
+
+std::int32_t AutorunState(AutorunStore& entries, const QString& program, const QString& clockName) {
+    const std::optional<AutorunStore::Entry> entry = entries.ReadEntry(AutorunValueName(clockName));
+    return entry && !entry->Disabled && entry->Data == AutorunData(program, clockName) ? 0 : 1;
+}

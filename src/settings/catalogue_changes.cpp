@@ -1,0 +1,63 @@
+#include "settings/catalogue_changes.h"
+
+#include "app/trim_at_null.h"
+#include "settings/autorun.h"
+#include "settings/autorun_store.h"
+#include "settings/clock_catalogue.h"
+#include "settings/clock_names.h"
+#include "settings/clock_settings.h"
+#include "settings/registry.h"
+
+namespace {
+
+QString CataloguePath() {
+    return QString::fromUtf16(kCatalogueKeyPath);
+}
+QString CatalogueValue() {
+    return QString::fromUtf16(kCatalogueValueName);
+}
+
+}  // namespace
+
+AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
+                        const QString& typedName, std::int32_t TimeZoneIndex,
+                        const std::function<bool(const QString& name)>& startClock) {
+    AddClockResult result;
+    result.Name = TrimAtNull(typedName);
+    result.Refusal = NewClockNameRefusal(catalogue, ReadStoredCatalogue(registry), result.Name);
+    if (result.Refusal) {
+        return result;
+    }
+    // Read and written in one go: another clock adding at the same moment keeps
+    // its name. Too long by then: the stored names stay as they are.
+    bool tooLong = false;
+    registry.UpdateRegText(CataloguePath(), CatalogueValue(), [&](const QString& current) {
+        std::optional<QString> next = CatalogueWith(TrimAtNull(current), result.Name);
+        tooLong = !next;
+        return next;
+    });
+    if (tooLong) {
+        result.Refusal = QString::fromUtf16(kCatalogueTooLongMessage);
+        return result;
+    }
+    registry.WriteRegValues(
+        ClockRegistryPath(result.Name),
+        {{QStringLiteral("Enable"), QStringLiteral("1"), REG_DWORD},
+         {QStringLiteral("TimeZoneIndex"), QString::number(TimeZoneIndex), REG_DWORD},
+         {QStringLiteral("ClockTheme"), QStringLiteral("1"), REG_DWORD}});
+    result.Started = startClock && startClock(result.Name);
+    return result;
+}
+
+void RemoveClock(Registry& registry, AutorunStore& autorun, const QString& name) {
+    const QString clock = TrimAtNull(name);
+    registry.UpdateRegText(CataloguePath(), CatalogueValue(), [&](const QString& current) {
+        return std::optional<QString>(CatalogueWithout(TrimAtNull(current), clock));
+    });
+    // A clock stored as "System" by an older version shares the catalogue's key;
+    // deleting it would take the catalogue and the install record with it.
+    if (!IsReservedClockName(clock)) {
+        registry.DeleteRegKey(QString::fromUtf16(kClocksParentPath), clock);
+    }
+    autorun.DeleteEntry(AutorunValueName(clock));
+}
