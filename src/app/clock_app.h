@@ -14,6 +14,7 @@
 #include "settings/clock_settings.h"
 #include "settings/registry.h"
 #include "timezones/time_zone_table.h"
+#include "window/monitor_table.h"
 
 class FrmClock;
 
@@ -52,6 +53,7 @@ class ClockApp {
     ::DrawingTools DrawingTools;
     ::FacePictures FacePictures;
     ::ButtonSprite ButtonSprite;
+    ::MonitorTable MonitorTable;
 
     // The alarm the notice window shows; -1 for none.
     std::int32_t TipAlarmIndex = -1;

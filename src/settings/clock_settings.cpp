@@ -1,5 +1,6 @@
 #include "settings/clock_settings.h"
 
+#include <algorithm>
 #include <array>
 
 #include "settings/registry.h"
@@ -121,6 +122,22 @@ void SaveSettings(Registry& registry, const QString& clockName, const ClockSetti
     write("TimeZoneIndex", TimeZoneIndex);
     for (const StoredField& f : kStoredFields) {
         write(f.name, settings.*f.field);
+    }
+}
+
+void StoreSettingFields(Registry& registry, const QString& clockName,
+                        const ClockSettings& settings,
+                        std::initializer_list<std::int32_t ClockSettings::*> fields) {
+    const QString key = ClockRegistryPath(clockName);
+    for (const StoredField& f : kStoredFields) {
+        if (std::find(fields.begin(), fields.end(), f.field) == fields.end()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(f.name);
+        const RegValue stored = registry.ReadRegValue(key, name);
+        if (!stored.IsNumber() || stored.AsNumber() != settings.*f.field) {
+            registry.WriteRegValue(key, name, DwordText(settings.*f.field), REG_DWORD);
+        }
     }
 }
 

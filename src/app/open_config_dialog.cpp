@@ -1,0 +1,3 @@
+#include "app/shell_commands.h"
+
+void OpenConfigDialog(ClockApp&) {}
