@@ -25,11 +25,11 @@ void InitScreenMetrics(ClockApp& app) {
 }
 
 void CreateClockWindow(ClockApp& app) {
-    app.FrmClock = std::make_unique<FrmClock>(ClockFaceSources{
-        app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
-        *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry, app.DrawingTools,
-        app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX, app.TwipsPerPixelY,
-        app.MonitorTable});
+    app.FrmClock = std::make_unique<FrmClock>(
+        ClockFaceSources{app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
+                         *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry,
+                         app.DrawingTools, app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX,
+                         app.TwipsPerPixelY, app.MonitorTable});
     FrmClock* window = app.FrmClock.get();
     // Closing the window, from inside or outside, ends the clock.
     QObject::connect(window, &FrmClock::Unloading, window, [&app] { ExitClock(app, true); });

@@ -125,8 +125,7 @@ void SaveSettings(Registry& registry, const QString& clockName, const ClockSetti
     }
 }
 
-void StoreSettingFields(Registry& registry, const QString& clockName,
-                        const ClockSettings& settings,
+void StoreSettingFields(Registry& registry, const QString& clockName, const ClockSettings& settings,
                         std::initializer_list<std::int32_t ClockSettings::*> fields) {
     const QString key = ClockRegistryPath(clockName);
     for (const StoredField& f : kStoredFields) {

@@ -87,8 +87,7 @@ void SaveSettings(Registry& registry, const QString& clockName, const ClockSetti
 // Writes the listed fields, as SaveSettings writes them, where the clock's key
 // does not hold that value already: for what the clock window changes by
 // itself, so that it is kept even when the process ends without saving.
-void StoreSettingFields(Registry& registry, const QString& clockName,
-                        const ClockSettings& settings,
+void StoreSettingFields(Registry& registry, const QString& clockName, const ClockSettings& settings,
                         std::initializer_list<std::int32_t ClockSettings::*> fields);
 
 // Puts the appearance defaults (the theme "默认") or the general defaults into

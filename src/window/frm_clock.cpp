@@ -13,8 +13,8 @@
 #include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
 #include "face/weekday_names.h"
-#include "platform/local_time.h"
 #include "platform/display_monitors.h"
+#include "platform/local_time.h"
 #include "platform/x11/x11_pointer.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
@@ -173,9 +173,9 @@ void FrmClock::ApplyWorkAreaRule() {
     ClockSettings& settings = sources_.Settings;
     const std::int32_t px = sources_.TwipsPerPixelX;
     const std::int32_t py = sources_.TwipsPerPixelY;
-    const WindowPlace placed = ::ApplyWorkAreaRule(
-        {x() * px, y() * py}, FaceSide(sources_.Geometry), px, py,
-        WorkAreaOf(sources_.Monitors, settings.MonitorID, PrimaryWorkArea()));
+    const WindowPlace placed =
+        ::ApplyWorkAreaRule({x() * px, y() * py}, FaceSide(sources_.Geometry), px, py,
+                            WorkAreaOf(sources_.Monitors, settings.MonitorID, PrimaryWorkArea()));
     settings.Left = placed.Left;
     settings.Top = placed.Top;
     AnnounceSettingsChange();

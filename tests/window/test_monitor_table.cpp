@@ -61,8 +61,7 @@ class TestMonitorTable : public QObject {
         settings.Top = 6000;
         settings.MonitorID = monitorId;
         MonitorTable table;
-        EnumerateMonitors(table, std::span(kThree).first(std::size_t(monitors)), settings, 15,
-                          15);
+        EnumerateMonitors(table, std::span(kThree).first(std::size_t(monitors)), settings, 15, 15);
         QCOMPARE(table.Count, monitors);
         QCOMPARE(settings.Left, left);
         QCOMPARE(settings.Top, top);

@@ -63,8 +63,7 @@ class TestWorkAreaRule : public QObject {
         QFETCH(ScreenRect, work);
         MonitorTable table;
         CollectMonitor(table, {kMonitorInfoSize, kWhole, kWhole, kMonitorPrimary});
-        CollectMonitor(table,
-                       {kMonitorInfoSize, {1280, 0, 2560, 1024}, {1280, 0, 2560, 1000}, 0});
+        CollectMonitor(table, {kMonitorInfoSize, {1280, 0, 2560, 1024}, {1280, 0, 2560, 1000}, 0});
         QCOMPARE(WorkAreaOf(table, monitorId, ScreenRect{0, 30, 1280, 1024}), work);
     }
 };

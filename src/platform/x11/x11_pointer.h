@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPoint>
 #include <QtGui/qwindowdefs.h>
+#include <QPoint>
 
 #include <optional>
 
