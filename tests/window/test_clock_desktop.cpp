@@ -2,29 +2,10 @@
 // through xdotool, the window manager (openbox) moving and stacking it, and
 // the settings store holding every change while the clock still runs.
 #include <QtTest>
-#include <functional>
 
-#include "platform/x11_test_client.h"
-#include "window/clock_process.h"
+#include "window/clock_pointer.h"
 
 using namespace clock_process;
-
-namespace {
-
-// The default face: 246 pixels, the buttons at x 226-245 in the rows 22-41
-// (close), 43-62 (settings), 64-83 (move).
-const QPoint kFace(123, 123);
-const QPoint kClose(235, 31);
-const QPoint kMove(235, 73);
-constexpr int kSide = 246;
-// An opaque disc, so that the whole face takes the mouse.
-const QString kOpaque = "BackgroundColor=-16777216";
-
-QString At(int value) {
-    return QString::number(value);
-}
-
-}  // namespace
 
 class TestClockDesktop : public QObject {
     Q_OBJECT
@@ -35,13 +16,13 @@ class TestClockDesktop : public QObject {
     // work-area rule left it: below the screen's bottom edge comes back up.
     void closeButtonEndsAndSavesThePlace() {
         UserSession session;
-        session.Plant("Oslo", kOpaque + " Left=1500 Top=99999");
+        session.Plant("Oslo", kOpaqueDisc + " Left=1500 Top=99999");
         Clock clock(session, {"Oslo"});
         QVERIFY(clock.Started());
         const WindowHandle window = WaitForClockWindow(windows_, "Oslo");
         QVERIFY(window != 0);
         QTRY_COMPARE(WindowOrigin(window), QPoint(100, 1024 - kSide));
-        QVERIFY(ClickButton(window, kClose, [&] { return !clock.Running(); }));
+        QVERIFY(ClickButton(x11_, window, kClose, [&] { return !clock.Running(); }));
         QVERIFY(clock.EndsWith(0));
         QCOMPARE(session.Setting("Oslo", "Left").AsNumber(), 1500);
         QCOMPARE(session.Setting("Oslo", "Top").AsNumber(), (1024 - kSide) * 15);
@@ -52,7 +33,7 @@ class TestClockDesktop : public QObject {
     // window keeps its class and title across the toggles.
     void keysToggleAndAreStoredAtOnce() {
         UserSession session;
-        session.Plant("Rome", kOpaque + " Left=1500 Top=1500");
+        session.Plant("Rome", kOpaqueDisc + " Left=1500 Top=1500");
         Clock clock(session, {"Rome"});
         QVERIFY(clock.Started());
         const WindowHandle window = WaitForClockWindow(windows_, "Rome");
@@ -88,7 +69,7 @@ class TestClockDesktop : public QObject {
     // button is released.
     void dragMovesByTheMoveButtonOnly() {
         UserSession session;
-        session.Plant("Cairo", kOpaque + " Left=1500 Top=1500");
+        session.Plant("Cairo", kOpaqueDisc + " Left=1500 Top=1500");
         Clock clock(session, {"Cairo"});
         QVERIFY(clock.Started());
         const WindowHandle window = WaitForClockWindow(windows_, "Cairo");
@@ -100,20 +81,8 @@ class TestClockDesktop : public QObject {
                  "mousemove", "524", "424", "mouseup", "1"});
 
         // A drag of the move button to (600, 500).
-        const QPoint grab(100 + kMove.x(), 100 + kMove.y());
-        QVERIFY(ShowButtons(QPoint(100, 100)));
-        const QPoint target(600, 500);
-        const QPoint expected = target - kMove;
-        const bool moved = QTest::qWaitFor([&] {
-            Xdotool({"mousemove", At(grab.x()), At(grab.y()), "mousedown", "1"});
-            for (int step = 0; step < 20 && WindowOrigin(window) != expected; ++step) {
-                Xdotool({"mousemove", At(target.x() + step % 2), At(target.y()), "mousemove",
-                         At(target.x()), At(target.y())});
-            }
-            Xdotool({"mouseup", "1"});
-            return WindowOrigin(window) == expected;
-        });
-        QVERIFY(moved);
+        QVERIFY(DragMoveButton(x11_, window, QPoint(600, 500)));
+        const QPoint expected = QPoint(600, 500) - kMove;
         QTRY_COMPARE(session.Setting("Cairo", "Left").AsNumber(), expected.x() * 15);
         QTRY_COMPARE(session.Setting("Cairo", "Top").AsNumber(), expected.y() * 15);
         QCOMPARE(session.Setting("Cairo", "MonitorID").AsNumber(), 0);
@@ -131,7 +100,7 @@ class TestClockDesktop : public QObject {
                      (QList<std::uint32_t>{0, 30, 1280, 994}));
 
         UserSession session;
-        session.Plant("Lima", kOpaque + " Left=1500 Top=0");
+        session.Plant("Lima", kOpaqueDisc + " Left=1500 Top=0");
         Clock clock(session, {"Lima"});
         QVERIFY(clock.Started());
         const WindowHandle window = WaitForClockWindow(windows_, "Lima");
@@ -144,26 +113,6 @@ class TestClockDesktop : public QObject {
     }
 
   private:
-    // Points at the face, then at a button of the window, and clicks, until
-    // `done`: the buttons are drawn, and take the mouse, only once the pointer
-    // is over the face.
-    bool ClickButton(WindowHandle window, QPoint button, const std::function<bool()>& done) {
-        const QPoint origin = WindowOrigin(window);
-        if (!ShowButtons(origin)) {
-            return false;
-        }
-        Xdotool(
-            {"mousemove", At(origin.x() + button.x()), At(origin.y() + button.y()), "click", "1"});
-        return QTest::qWaitFor(done);
-    }
-    // The pointer on the face of the clock at `origin`, until the button column
-    // shows (on the black root window, its tiles are not black).
-    bool ShowButtons(QPoint origin) {
-        Xdotool({"mousemove", At(origin.x() + kFace.x()), At(origin.y() + kFace.y())});
-        return QTest::qWaitFor(
-            [&] { return x11_.ScreenPixel(origin.x() + 228, origin.y() + 24) != 0; });
-    }
-
     X11ClockWindows windows_;
     x11_test::ForeignWindow x11_;
 };
