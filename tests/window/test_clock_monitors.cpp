@@ -72,6 +72,23 @@ class TestClockMonitors : public QObject {
         QCOMPARE(session.Setting("Quito", "Top").AsNumber(), 0);
     }
 
+    // Where the desktop publishes a work area per monitor, the clock keeps to its
+    // own monitor's: here a panel at the top of the second monitor only.
+    void workAreaOfItsOwnMonitor() {
+        QVERIFY(Runs("xprop", {"-root", "-f", "_GTK_WORKAREAS_D0", "32c", "-set",
+                               "_GTK_WORKAREAS_D0", "0, 0, 1280, 1024, 1280, 40, 1280, 984"}));
+        UserSession session;
+        session.Plant("Accra", "MonitorID=1 Left=19500 Top=0");
+        Clock clock(session, {"Accra"});
+        QVERIFY(clock.Started());
+        const WindowHandle window = WaitForClockWindow(*windows_, "Accra");
+        QVERIFY(Runs("xprop", {"-root", "-remove", "_GTK_WORKAREAS_D0"}));
+        QVERIFY(window != 0);
+        QTRY_COMPARE(WindowOrigin(window), QPoint(1300, 40));
+        QTRY_COMPARE(session.Setting("Accra", "Top").AsNumber(), 600);
+        QCOMPARE(session.Setting("Accra", "MonitorID").AsNumber(), 1);
+    }
+
     // Dragged to the second monitor, the clock belongs to it; when that monitor
     // goes, the clock comes back to the first one's corner.
     void dragToTheSecondMonitorThenRemoveIt() {
