@@ -216,20 +216,10 @@ void FrmClock::FinishMove() {
 }
 
 void FrmClock::ReadMonitorsAgain() {
-    ClockSettings& settings = sources_.Settings;
-    const std::vector<MonitorInfo> monitors = ListDisplayMonitors();
-    MonitorTable& table = sources_.Monitors;
-    table = MonitorTable{};
-    for (const MonitorInfo& monitor : monitors) {
-        CollectMonitor(table, monitor);
-    }
-    // The clock belongs to the monitor its centre is on; on none (its monitor
-    // is gone), it starts again at the first monitor's corner.
+    FillMonitorTable(sources_.Monitors, ListDisplayMonitors());
     const QPoint centre = geometry().center();
-    if (const auto monitor = MonitorAt(table, centre.x(), centre.y())) {
-        settings.MonitorID = *monitor;
-    } else {
-        MoveToFirstMonitor(table, settings, sources_.TwipsPerPixelX, sources_.TwipsPerPixelY);
+    if (KeepOnAMonitor(sources_.Monitors, sources_.Settings, centre.x(), centre.y(),
+                       sources_.TwipsPerPixelX, sources_.TwipsPerPixelY)) {
         MoveToStoredPlace();
     }
     ApplyWorkAreaRule();

@@ -10,13 +10,17 @@ int CollectMonitor(MonitorTable& table, const MonitorInfo& monitor) {
     return 1;
 }
 
-void EnumerateMonitors(MonitorTable& table, std::span<const MonitorInfo> monitors,
-                       ClockSettings& settings, std::int32_t twipsPerPixelX,
-                       std::int32_t twipsPerPixelY) {
+void FillMonitorTable(MonitorTable& table, std::span<const MonitorInfo> monitors) {
     table = MonitorTable{};
     for (const MonitorInfo& monitor : monitors) {
         CollectMonitor(table, monitor);
     }
+}
+
+void EnumerateMonitors(MonitorTable& table, std::span<const MonitorInfo> monitors,
+                       ClockSettings& settings, std::int32_t twipsPerPixelX,
+                       std::int32_t twipsPerPixelY) {
+    FillMonitorTable(table, monitors);
     if (settings.MonitorID >= table.Count) {
         MoveToFirstMonitor(table, settings, twipsPerPixelX, twipsPerPixelY);
     }
@@ -29,6 +33,17 @@ void MoveToFirstMonitor(const MonitorTable& table, ClockSettings& settings,
     settings.Left = work.Left * twipsPerPixelX;
     settings.Top = work.Top * twipsPerPixelY;
     settings.MonitorID = 0;
+}
+
+bool KeepOnAMonitor(const MonitorTable& table, ClockSettings& settings, std::int32_t centreX,
+                    std::int32_t centreY, std::int32_t twipsPerPixelX,
+                    std::int32_t twipsPerPixelY) {
+    if (const auto monitor = MonitorAt(table, centreX, centreY)) {
+        settings.MonitorID = *monitor;
+        return false;
+    }
+    MoveToFirstMonitor(table, settings, twipsPerPixelX, twipsPerPixelY);
+    return true;
 }
 
 std::optional<std::int32_t> MonitorAt(const MonitorTable& table, std::int32_t x, std::int32_t y) {

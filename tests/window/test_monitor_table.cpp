@@ -68,6 +68,32 @@ class TestMonitorTable : public QObject {
         QCOMPARE(settings.MonitorID, expectedMonitor);
     }
 
+    // Monitors came or went: the clock keeps the monitor its centre is on, and
+    // goes to the first monitor's corner when its own is gone.
+    void clockKeptOnAMonitor_data() {
+        QTest::addColumn<QPoint>("centre");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<int>("monitor");
+        QTest::newRow("on the second") << QPoint(1500, 500) << false << 1;
+        QTest::newRow("on the third") << QPoint(500, 1500) << false << 2;
+        QTest::newRow("its monitor gone") << QPoint(2000, 1500) << true << 0;
+    }
+    void clockKeptOnAMonitor() {
+        QFETCH(QPoint, centre);
+        QFETCH(bool, moved);
+        QFETCH(int, monitor);
+        MonitorTable table;
+        FillMonitorTable(table, kThree);
+        ClockSettings settings;
+        settings.Left = 22500;
+        settings.Top = 21000;
+        settings.MonitorID = 3;
+        QCOMPARE(KeepOnAMonitor(table, settings, centre.x(), centre.y(), 15, 15), moved);
+        QCOMPARE(settings.MonitorID, monitor);
+        QCOMPARE(settings.Left, moved ? 0 : 22500);
+        QCOMPARE(settings.Top, moved ? 450 : 21000);
+    }
+
     // Edges included on all four sides; an edge two monitors share belongs to
     // the earlier entry.
     void monitorUnderAPoint_data() {
@@ -90,9 +116,7 @@ class TestMonitorTable : public QObject {
         QFETCH(int, y);
         QFETCH(std::optional<std::int32_t>, monitor);
         MonitorTable table;
-        for (const MonitorInfo& m : kThree) {
-            CollectMonitor(table, m);
-        }
+        FillMonitorTable(table, kThree);
         QCOMPARE(MonitorAt(table, x, y), monitor);
     }
 };
