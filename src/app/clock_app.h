@@ -16,6 +16,7 @@
 #include "settings/clock_settings.h"
 #include "settings/registry.h"
 #include "timezones/time_zone_table.h"
+#include "window/monitor_table.h"
 
 class FrmClock;
 class FrmTray;
@@ -66,6 +67,7 @@ class ClockApp {
     ::DrawingTools DrawingTools;
     ::FacePictures FacePictures;
     ::ButtonSprite ButtonSprite;
+    ::MonitorTable MonitorTable;
 
     // The alarm the notice window shows; -1 for none.
     std::int32_t TipAlarmIndex = -1;

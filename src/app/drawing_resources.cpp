@@ -3,6 +3,7 @@
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
 #include "app/settings_steps.h"
+#include "app/shell_commands.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
 #include "window/frm_clock.h"
@@ -24,13 +25,22 @@ void InitScreenMetrics(ClockApp& app) {
 }
 
 void CreateClockWindow(ClockApp& app) {
-    app.FrmClock = std::make_unique<FrmClock>(ClockFaceSources{
-        app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
-        *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry, app.DrawingTools,
-        app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX, app.TwipsPerPixelY});
+    app.FrmClock = std::make_unique<FrmClock>(
+        ClockFaceSources{app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
+                         *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry,
+                         app.DrawingTools, app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX,
+                         app.TwipsPerPixelY, app.MonitorTable});
+    FrmClock* window = app.FrmClock.get();
     // Closing the window, from inside or outside, ends the clock.
-    QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
-                     [&app] { ExitClock(app, true); });
+    QObject::connect(window, &FrmClock::Unloading, window, [&app] { ExitClock(app, true); });
+    QObject::connect(window, &FrmClock::ExitRequested, window, [&app] { ExitClock(app, true); });
+    QObject::connect(window, &FrmClock::ConfigDialogRequested, window,
+                     [&app] { OpenConfigDialog(app); });
+    QObject::connect(window, &FrmClock::TrayMenuRequested, window,
+                     [&app](const QPoint& at) { OpenTrayMenu(app, at); });
+    QObject::connect(window, &FrmClock::AboutBoxRequested, window, [&app] { OpenAboutBox(app); });
+    QObject::connect(window, &FrmClock::WindowSettingsChanged, window,
+                     [&app] { StoreWindowSettings(app); });
 }
 
 void CreateDrawingTools(ClockApp& app) {

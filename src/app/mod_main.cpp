@@ -24,6 +24,7 @@
 #include "app/settings_steps.h"
 #include "app/trim_at_null.h"
 #include "app/windows_version.h"
+#include "platform/display_monitors.h"
 #include "platform/file_paths.h"
 #include "platform/local_time.h"
 #include "platform/os_version.h"
@@ -33,6 +34,7 @@
 #include "settings/clock_names.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
+#include "window/monitor_table.h"
 
 namespace {
 
@@ -220,8 +222,11 @@ void InitTimeZoneTable(ClockApp& app) {
     ::InitTimeZoneTable(app.TimeZoneTable);
 }
 
-// 18. The monitor list, with the window's placement.
-void EnumerateMonitors(ClockApp&) {}
+// 18. The monitor list; a saved monitor that is gone puts the clock on the first.
+void EnumerateMonitors(ClockApp& app) {
+    ::EnumerateMonitors(app.MonitorTable, ListDisplayMonitors(), app.ClockSettings,
+                        app.TwipsPerPixelX, app.TwipsPerPixelY);
+}
 
 }  // namespace
 

@@ -29,3 +29,13 @@ void SaveClockSettings(ClockApp& app) {
     }
     SaveSettings(app.Registry, app.ClockName, app.ClockSettings, app.TimeZoneIndex);
 }
+
+void StoreWindowSettings(ClockApp& app) {
+    // A clock that ended without saving (deleted) must not write its key again.
+    if (app.ExitClockBegun) {
+        return;
+    }
+    StoreSettingFields(app.Registry, app.ClockName, app.ClockSettings,
+                       {&ClockSettings::Left, &ClockSettings::Top, &ClockSettings::MonitorID,
+                        &ClockSettings::AlwaysOnTop, &ClockSettings::DisplayScale});
+}

@@ -1,6 +1,7 @@
 #include "settings/clock_settings.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <array>
 
 #include "settings/registry.h"
@@ -130,6 +131,21 @@ void SaveSettings(Registry& registry, const QString& clockName, const ClockSetti
     if (registry.WriteRegValues(ClockRegistryPath(clockName), writes) != RegWritten) {
         qCCritical(lcStore).noquote() << "the settings of the clock" << clockName
                                       << "were not saved; the next save writes them again";
+    }
+}
+
+void StoreSettingFields(Registry& registry, const QString& clockName, const ClockSettings& settings,
+                        std::initializer_list<std::int32_t ClockSettings::*> fields) {
+    const QString key = ClockRegistryPath(clockName);
+    for (const StoredField& f : kStoredFields) {
+        if (std::find(fields.begin(), fields.end(), f.field) == fields.end()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(f.name);
+        const RegValue stored = registry.ReadRegValue(key, name);
+        if (!stored.IsNumber() || stored.AsNumber() != settings.*f.field) {
+            registry.WriteRegValue(key, name, DwordText(settings.*f.field), REG_DWORD);
+        }
     }
 }
 

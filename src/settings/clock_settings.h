@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 
 #include "timezones/time_zone_table.h"
 
@@ -84,6 +85,12 @@ void LoadSettings(const Registry& registry, const QString& clockName, const Time
 // writes the whole record again.
 void SaveSettings(Registry& registry, const QString& clockName, const ClockSettings& settings,
                   std::int32_t TimeZoneIndex);
+
+// Writes the listed fields, as SaveSettings writes them, where the clock's key
+// does not hold that value already: for what the clock window changes by
+// itself, so that it is kept even when the process ends without saving.
+void StoreSettingFields(Registry& registry, const QString& clockName, const ClockSettings& settings,
+                        std::initializer_list<std::int32_t ClockSettings::*> fields);
 
 // Puts the appearance defaults (the theme "默认") or the general defaults into
 // the record in memory; the caller saves.

@@ -4,16 +4,22 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "app/clock_identity.h"
 #include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
 #include "face/weekday_names.h"
+#include "platform/display_monitors.h"
 #include "platform/local_time.h"
+#include "platform/x11/x11_pointer.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
 #include "window/hover_buttons.h"
+#include "window/work_area_rule.h"
 
 namespace {
 
@@ -26,6 +32,8 @@ constexpr int kAfterSecondBoundaryMs = 3;
 constexpr int kLatestInSecondMs = 100;
 constexpr int kSecondMs = 1000;
 constexpr int kHoverTrackingMs = 100;
+// How often the end of a window manager's move is looked for.
+constexpr int kMoveEndPollMs = 30;
 
 int MillisecondsIntoSecond() {
     return static_cast<int>(QDateTime::currentMSecsSinceEpoch() % kSecondMs);
@@ -62,17 +70,35 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
             ScheduleNextSecond();
         }
         DrawClock();
+        Q_EMIT SecondTick();
     });
     secondAlign_.setSingleShot(true);
     secondAlign_.setTimerType(Qt::PreciseTimer);
     connect(&secondAlign_, &QTimer::timeout, this, [this] {
         Timer1.start();
         DrawClock();
+        Q_EMIT SecondTick();
     });
     frameNow_.setSingleShot(true);
     connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);
     Timer2.setInterval(kHoverTrackingMs);
     connect(&Timer2, &QTimer::timeout, this, &FrmClock::TrackHover);
+    moveEnd_.setInterval(kMoveEndPollMs);
+    connect(&moveEnd_, &QTimer::timeout, this, [this] {
+        if (!PointerButtonHeld()) {
+            moveEnd_.stop();
+            FinishMove();
+        }
+    });
+    // Several screens may come and go at once (a dock is plugged in).
+    monitorsChanged_.setSingleShot(true);
+    connect(&monitorsChanged_, &QTimer::timeout, this, &FrmClock::ReadMonitorsAgain);
+    const auto monitorsMayDiffer = [this] { monitorsChanged_.start(0); };
+    connect(qApp, &QGuiApplication::screenAdded, this, monitorsMayDiffer);
+    connect(qApp, &QGuiApplication::screenRemoved, this, monitorsMayDiffer);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, monitorsMayDiffer);
+    settingsChanged_.setSingleShot(true);
+    connect(&settingsChanged_, &QTimer::timeout, this, &FrmClock::WindowSettingsChanged);
 
     IniForm();
     RequestFrame();
@@ -115,11 +141,89 @@ void FrmClock::DeleteGraphic() {
 }
 
 void FrmClock::ApplyStacking() {
-    // Topmost or not, and the stacking moves, arrive with the window's placement rules.
+    const bool topmost = sources_.Settings.AlwaysOnTop == 1;
+    if (QWindow* window = windowHandle()) {
+        // In place: QWidget::setWindowFlag would make the native window again.
+        window->setFlag(Qt::WindowStaysOnTopHint, topmost);
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    }
+    if (!topmost) {
+        // Out of the topmost layer, then above the other normal windows.
+        lower();
+        raise();
+    }
+}
+
+void FrmClock::ToggleAlwaysOnTop() {
+    ClockSettings& settings = sources_.Settings;
+    settings.AlwaysOnTop = settings.AlwaysOnTop != 0 ? 0 : 1;
+    ApplyStacking();
+    AnnounceSettingsChange();
+}
+
+void FrmClock::ToggleScale() {
+    ClockSettings& settings = sources_.Settings;
+    settings.DisplayScale = settings.DisplayScale == 0 ? 1 : 0;
+    RequestFrame();
+    AnnounceSettingsChange();
 }
 
 void FrmClock::ApplyWorkAreaRule() {
-    // The work area of the clock's monitor arrives with the window's placement rules.
+    ClockSettings& settings = sources_.Settings;
+    const std::int32_t px = sources_.TwipsPerPixelX;
+    const std::int32_t py = sources_.TwipsPerPixelY;
+    const WindowPlace placed =
+        ::ApplyWorkAreaRule({x() * px, y() * py}, FaceSide(sources_.Geometry), px, py,
+                            WorkAreaOf(sources_.Monitors, settings.MonitorID, PrimaryWorkArea()));
+    settings.Left = placed.Left;
+    settings.Top = placed.Top;
+    AnnounceSettingsChange();
+}
+
+void FrmClock::AnnounceSettingsChange() {
+    settingsChanged_.start(0);
+}
+
+void FrmClock::GetMonitorID() {
+    const QPoint cursor = QCursor::pos();
+    if (const auto monitor = MonitorAt(sources_.Monitors, cursor.x(), cursor.y())) {
+        sources_.Settings.MonitorID = *monitor;
+    }
+}
+
+void FrmClock::DragWindow(QPoint globalPos) {
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+        moveEnd_.start();
+        return;
+    }
+    followGrab_ = globalPos - pos();
+    grabMouse();
+}
+
+void FrmClock::FinishMove() {
+    if (followGrab_) {
+        followGrab_.reset();
+        releaseMouse();
+    } else if (const auto origin = NativeWindowOrigin(winId())) {
+        // Qt hears of the window manager's last steps only later.
+        const QPointF at = QPointF(*origin) / devicePixelRatioF();
+        move(at.toPoint());
+    }
+    GetMonitorID();
+    ApplyWorkAreaRule();
+    MoveToStoredPlace();
+}
+
+void FrmClock::ReadMonitorsAgain() {
+    FillMonitorTable(sources_.Monitors, ListDisplayMonitors());
+    const QPoint centre = geometry().center();
+    if (KeepOnAMonitor(sources_.Monitors, sources_.Settings, centre.x(), centre.y(),
+                       sources_.TwipsPerPixelX, sources_.TwipsPerPixelY)) {
+        MoveToStoredPlace();
+    }
+    ApplyWorkAreaRule();
+    MoveToStoredPlace();
 }
 
 void FrmClock::RequestFrame() {
@@ -192,11 +296,75 @@ void FrmClock::SetHoverButton(std::int32_t button) {
 }
 
 void FrmClock::mouseMoveEvent(QMouseEvent* event) {
+    if (followGrab_) {
+        move(event->globalPosition().toPoint() - *followGrab_);
+        return;
+    }
     if (!Timer2.isActive()) {
         Timer2.start();
     }
     const QPoint at = event->position().toPoint();
     SetHoverButton(HoverButtonAt(at.x(), at.y(), sources_.Geometry.FaceCenter));
+}
+
+void FrmClock::mousePressEvent(QMouseEvent* event) {
+    // A click makes the clock the active window, so that its keys reach it;
+    // some window managers do not focus tool windows by themselves.
+    if (QApplication::activeWindow() != this) {
+        activateWindow();
+    }
+    clickPending_ = event->button() == Qt::LeftButton;
+    // Only the move button moves the clock, and only with the left button: the
+    // window manager's move follows that one.
+    if (event->button() == Qt::LeftButton && hoverButton_ == kHoverMove) {
+        clickPending_ = false;
+        DragWindow(event->globalPosition().toPoint());
+    }
+}
+
+void FrmClock::mouseReleaseEvent(QMouseEvent* event) {
+    if (followGrab_ && event->button() == Qt::LeftButton) {
+        FinishMove();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        Q_EMIT TrayMenuRequested(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !clickPending_) {
+        return;
+    }
+    clickPending_ = false;
+    if (hoverButton_ == kHoverClose) {
+        Q_EMIT ExitRequested();
+    } else if (hoverButton_ == kHoverSettings) {
+        Q_EMIT ConfigDialogRequested();
+    }
+}
+
+void FrmClock::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is no click of its own.
+    clickPending_ = false;
+    if (event->button() == Qt::LeftButton && hoverButton_ == kHoverFace) {
+        Q_EMIT AboutBoxRequested();
+    }
+}
+
+void FrmClock::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            ToggleAlwaysOnTop();
+            break;
+        case Qt::Key_PageDown:
+            ToggleScale();
+            break;
+        case Qt::Key_PageUp:
+            Q_EMIT ConfigDialogRequested();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            break;
+    }
 }
 
 void FrmClock::TrackHover() {
@@ -245,6 +413,7 @@ void FrmClock::closeEvent(QCloseEvent* event) {
     secondAlign_.stop();
     frameNow_.stop();
     Timer2.stop();
+    moveEnd_.stop();
     DeleteGraphic();
     Q_EMIT Unloading();
     event->accept();

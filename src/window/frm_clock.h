@@ -11,6 +11,7 @@
 #include "face/face_frame.h"
 #include "settings/clock_settings.h"
 #include "timezones/ole_date.h"
+#include "window/monitor_table.h"
 
 class LayeredPresenter;
 class LocalTimeSource;
@@ -33,6 +34,8 @@ struct ClockFaceSources {
     // Window places are kept in twips.
     const std::int32_t& TwipsPerPixelX;
     const std::int32_t& TwipsPerPixelY;
+    // Read again when monitors come or go.
+    MonitorTable& Monitors;
 };
 
 // The clock window: frameless, not in the taskbar, found by other clock
@@ -51,8 +54,11 @@ class FrmClock : public QWidget {
     void CreateGraphic();
     // Releases the surface and its font set-up.
     void DeleteGraphic();
-    // Always on top or not, from the settings.
+    // Always on top or not, from the settings, changed in place: the window keeps
+    // its class, title, shapes and place.
     void ApplyStacking();
+    // MonitorID := the monitor under the cursor; unchanged when it is on none.
+    void GetMonitorID();
 
     // One frame: zone time, texts, rings, presented. A frame whose inputs are
     // those of the last frame shown is neither drawn nor presented.
@@ -67,17 +73,36 @@ class FrmClock : public QWidget {
     std::int32_t HoverButton() const { return hoverButton_; }
     // Frames drawn and presented since the window was made.
     std::uint64_t FramesPresented() const { return framesPresented_; }
+    // Whether Timer2 follows the cursor.
+    bool HoverTracking() const { return Timer2.isActive(); }
 
   Q_SIGNALS:
     // The window is closing, from inside the program or from outside (the
     // window manager's close, another clock's manager page, the session's end).
     void Unloading();
+    // Once a second, after the frame of the new second.
+    void SecondTick();
+    // The close button: the clock ends, saving its settings.
+    void ExitRequested();
+    // The settings button or PageUp.
+    void ConfigDialogRequested();
+    // The right button released over the clock, at that point of the screen.
+    void TrayMenuRequested(const QPoint& globalPos);
+    // A double click on the face.
+    void AboutBoxRequested();
+    // The window changed its place, monitor, stacking or scale in the settings
+    // record; sent once the event that did it is over.
+    void WindowSettingsChanged();
 
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QPaintEngine* paintEngine() const override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // What decides a frame's picture, besides the clock's name.
@@ -102,8 +127,17 @@ class FrmClock : public QWidget {
     void SetHoverButton(std::int32_t button);
     // The window at Left and Top of the settings (twips).
     void MoveToStoredPlace();
-    // Work-area rule and storing the place, run by every size change.
+    // Work-area rule and storing the place, run by every size change and move.
     void ApplyWorkAreaRule();
+    // The window manager's own move, or the window following the pointer where
+    // no window manager moves it; the steps after it run when the button is up.
+    void DragWindow(QPoint globalPos);
+    void FinishMove();
+    void ToggleAlwaysOnTop();
+    void ToggleScale();
+    // Monitors came or went: the table again, and the clock kept on one of them.
+    void ReadMonitorsAgain();
+    void AnnounceSettingsChange();
 
     ClockFaceSources sources_;
     std::unique_ptr<QPainterFaceGraphics> surface_;
@@ -114,6 +148,14 @@ class FrmClock : public QWidget {
     QTimer secondAlign_;  // starts Timer1 just after a boundary
     QTimer frameNow_;     // a frame at once, for an event that changes the picture
     QTimer Timer2;        // follows the cursor while it may be over the window
+    QTimer moveEnd_;      // watches for the button's release during a system move
+    QTimer monitorsChanged_;
+    QTimer settingsChanged_;
+
+    // A move by the pointer: where in the window it was grabbed.
+    std::optional<QPoint> followGrab_;
+    // The left press that a release turns into a click.
+    bool clickPending_ = false;
 
     OleDate currentZoneTime_;
     std::int32_t hoverButton_ = -1;

@@ -128,7 +128,6 @@ class TestConfigDialog : public QObject {
         QCOMPARE(clock.Stored("AlwaysOnTop"), 1);
         // FrmClock::ApplyStacking is still empty on this branch; the window's
         // stacking rules bring it, and then this check passes.
-        QEXPECT_FAIL("", "the clock window's stacking is not built yet", Continue);
         QTRY_VERIFY_WITH_TIMEOUT(ClockIsAbove(*clock.App->FrmClock), 1000);
         // Opened again, the dialog of a clock on top is on top too.
         FrmConfig& again = OpenedDialog(*clock.App);

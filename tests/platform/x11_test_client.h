@@ -44,6 +44,11 @@ class ForeignWindow {
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, Atom(name), Atom(type), 8,
                             std::uint32_t(value.size()), value.constData());
     }
+    // A property of 32-bit items: atoms, cardinals.
+    void SetItems(const char* name, const char* type, const QList<std::uint32_t>& items) {
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, Atom(name), Atom(type), 32,
+                            std::uint32_t(items.size()), items.constData());
+    }
     // WM_CLASS "instance\0class\0".
     void SetClass(const QByteArray& instance, const QByteArray& windowClass) {
         SetProperty("WM_CLASS", "STRING", instance + '\0' + windowClass + '\0');
@@ -78,6 +83,7 @@ class ForeignWindow {
         }
     }
     xcb_window_t Id() const { return id_; }
+    xcb_window_t Root() const { return root_; }
 
     // The window manager lists the window among its clients.
     bool Managed() {
@@ -111,6 +117,20 @@ class ForeignWindow {
         const QByteArray bytes = Property(window, name);
         const auto* items = reinterpret_cast<const std::uint32_t*>(bytes.constData());
         return QList<std::uint32_t>(items, items + bytes.size() / 4);
+    }
+    // A pixel of the screen as the server shows it, 0xRRGGBB (a 24-bit root).
+    std::uint32_t ScreenPixel(int x, int y) {
+        auto* reply =
+            xcb_get_image_reply(c_,
+                                xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(x),
+                                              std::int16_t(y), 1, 1, 0xFFFFFFFFu),
+                                nullptr);
+        std::uint32_t pixel = 0;
+        if (reply != nullptr && xcb_get_image_data_length(reply) >= 4) {
+            std::memcpy(&pixel, xcb_get_image_data(reply), 4);
+        }
+        std::free(reply);
+        return pixel & 0xFFFFFFu;
     }
     xcb_window_t ActiveWindow() {
         auto* reply = xcb_get_property_reply(

@@ -296,6 +296,27 @@ class TestClockSettings : public QObject {
             900);
     }
 
+    // Only the listed fields, and of those only what the key does not hold yet.
+    void storeFieldsWritesWhatChanged() {
+        Store(QStringLiteral("Left=900 Top=600 AlwaysOnTop=1"));
+        RecordingStore recording(*store_, QString());
+        Registry registry(recording);
+        Record record = NewClock();
+        record.Set(QStringLiteral("Left=1500 Top=600 AlwaysOnTop=1 MonitorID=-1 ClockRadius=64"));
+        StoreSettingFields(registry, kClock, record.settings,
+                           {&ClockSettings::Left, &ClockSettings::Top, &ClockSettings::MonitorID,
+                            &ClockSettings::AlwaysOnTop});
+        QCOMPARE(recording.written, (QStringList{"MonitorID", "Left"}));
+        QCOMPARE(store_->GetValue(kKey, QStringLiteral("MonitorID"))->type,
+                 std::uint32_t{REG_DWORD});
+        QCOMPARE(store_->GetValue(kKey, QStringLiteral("MonitorID"))->data,
+                 QByteArray::fromHex("ffffffff"));
+        QCOMPARE(
+            registry_->ReadRegValue(ClockRegistryPath(kClock), QStringLiteral("Left")).AsNumber(),
+            1500);
+        QVERIFY(!store_->GetValue(kKey, QStringLiteral("ClockRadius")));
+    }
+
     void reset_data() {
         QTest::addColumn<bool>("appearance");
         QTest::addColumn<QString>("changes");

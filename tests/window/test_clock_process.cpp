@@ -1,118 +1,14 @@
-#include <signal.h>
-#include <unistd.h>
-
 #include <QColor>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-#include <cerrno>
 #include <memory>
 
 #include "app/product_links.h"
-#include "platform/linux/sqlite_store.h"
-#include "platform/x11/x11_clock_windows.h"
 #include "platform/x11_test_client.h"
-#include "settings/registry.h"
+#include "window/clock_process.h"
+
+using namespace clock_process;
 
 namespace {
-
-const QString kClass = "ThunderRT6FormDC";
-constexpr int kStartTimeoutMs = 15000;
-
-QString Caption(const QString& name) {
-    return "Quorv Clock {" + name + "}";
-}
-
-// One user's session: home, XDG folders and the log of what xdg-open was given.
-class UserSession {
-  public:
-    UserSession() {
-        for (const char* folder : {"home", "config", "data", "runtime"}) {
-            QDir(root_.path()).mkdir(folder);
-        }
-        QFile::setPermissions(root_.filePath("runtime"), QFileDevice::ReadOwner |
-                                                             QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
-    }
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", root_.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
-        env.insert("XDG_DATA_HOME", root_.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", root_.filePath("runtime"));
-        env.insert("QUORV_XDG_OPEN_LOG", root_.filePath("xdg-open.log"));
-        env.insert("PATH", qEnvironmentVariable("QUORV_SOURCE_DIR") +
-                               "/tests/support/bin:" + env.value("PATH"));
-        env.remove("QT_QPA_PLATFORM");
-        return env;
-    }
-    QString DataFolder() const { return root_.filePath("data/QuorvSoft/Quorv Clock/"); }
-    QString ConfigFolder() const { return root_.filePath("config"); }
-    QStringList Opened() const {
-        QFile log(root_.filePath("xdg-open.log"));
-        return log.open(QIODevice::ReadOnly)
-                   ? QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts)
-                   : QStringList();
-    }
-    RegValue Read(const QString& key, const QString& name) const {
-        SqliteStore store(root_.filePath("config/QuorvSoft/Quorv Clock/registry.sqlite3"));
-        return Registry(store).ReadRegValue(key, name);
-    }
-    std::optional<RawValue> Raw(const QString& key, const QString& name) const {
-        SqliteStore store(root_.filePath("config/QuorvSoft/Quorv Clock/registry.sqlite3"));
-        return store.GetValue(ParseRegistryPath(key).keyPath, name);
-    }
-
-  private:
-    QTemporaryDir root_;
-};
-
-// The real program, in a process group of its own so that it and anything it
-// starts can be found and ended.
-class Clock {
-  public:
-    Clock(const UserSession& session, const QStringList& arguments) {
-        process_.setProcessEnvironment(session.Environment());
-        process_.setChildProcessModifier([] { setpgid(0, 0); });
-        process_.start(qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock", arguments);
-    }
-    ~Clock() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGKILL);
-        }
-        process_.waitForFinished(5000);
-    }
-    Clock(const Clock&) = delete;
-    Clock& operator=(const Clock&) = delete;
-
-    bool Started() {
-        if (!process_.waitForStarted()) {
-            return false;
-        }
-        pid_ = static_cast<pid_t>(process_.processId());
-        return true;
-    }
-    bool Running() const { return process_.state() == QProcess::Running; }
-    // Ended by itself with this status, not by a signal.
-    bool EndsWith(int status, int timeoutMs = kStartTimeoutMs) {
-        return process_.waitForFinished(timeoutMs) &&
-               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == status;
-    }
-    // Nothing of the clock's process group is left.
-    bool LeftNothing() const { return pid_ > 0 && kill(-pid_, 0) != 0 && errno == ESRCH; }
-    void Signal(int signo) const { kill(pid_, signo); }
-    QByteArray Output() {
-        return process_.readAllStandardOutput() + process_.readAllStandardError();
-    }
-
-  private:
-    QProcess process_;
-    pid_t pid_ = 0;
-};
 
 // _NET_WM_ICON holds the emblem: at 128 pixels, a red hand on the black square.
 bool ShowsTheEmblem(const QList<std::uint32_t>& icons) {
@@ -321,16 +217,7 @@ class TestClockProcess : public QObject {
     }
 
   private:
-    WindowHandle WaitForWindow(const QString& name) {
-        const QDeadlineTimer deadline(kStartTimeoutMs);
-        do {
-            if (const WindowHandle window = windows_.FindWindow(kClass, Caption(name))) {
-                return window;
-            }
-            QTest::qWait(20);
-        } while (!deadline.hasExpired());
-        return 0;
-    }
+    WindowHandle WaitForWindow(const QString& name) { return WaitForClockWindow(windows_, name); }
 
     X11ClockWindows windows_;
     x11_test::ForeignWindow x11_;  // also reads what others see of any window

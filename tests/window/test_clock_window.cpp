@@ -19,6 +19,7 @@
 #include "face/qpainter_face_graphics.h"
 #include "platform/x11/window_shape.h"
 #include "window/frm_clock.h"
+#include "window/hover_buttons.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ struct TestClock {
         DisposeImages(*App);
     }
     FrmClock& Window() { return *App->FrmClock; }
+    // The whole disc takes the mouse.
+    void OpaqueDisc() {
+        App->ClockSettings.BackgroundColor = Argb(0xFF000000);
+        DeleteDrawingTools(*App);
+        CreateDrawingTools(*App);
+    }
 };
 
 // Counts presses that reach a widget.
@@ -80,6 +87,14 @@ class Beneath : public QWidget {
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(kColour)); }
 };
 
+void Xdotool(const QStringList& arguments) {
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+QStringList PointerTo(QPoint at) {
+    return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+}
+
 void Click(QPoint at) {
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QString::number(at.x()),
@@ -92,6 +107,21 @@ QRgb ScreenPixel(QPoint at) {
                .toImage()
                .pixel(0, 0) &
            0xFFFFFF;
+}
+
+// A point of the window; a negative x counts from its right edge (the button
+// column, whatever the face's size).
+QPoint InWindow(const QWidget& window, QPoint at) {
+    return at.x() < 0 ? QPoint(window.width() + at.x(), at.y()) : at;
+}
+
+// The pointer on the face, until the frame with the buttons is on the screen:
+// only then do they take the mouse.
+void ShowButtons(FrmClock& window) {
+    const std::uint64_t before = window.FramesPresented();
+    Xdotool(PointerTo(window.geometry().topLeft() + QPoint(120, 120)));
+    QTRY_COMPARE(window.HoverButton(), kHoverFace);
+    QTRY_VERIFY(window.FramesPresented() > before);
 }
 
 // Server-side resources of this process's X client, all kinds together.
@@ -233,6 +263,95 @@ class TestClockWindow : public QObject {
         Click(secondRing);
         QTRY_COMPARE(clockPresses.Presses, 1);
         QCOMPARE(beneathPresses.Presses, 1);
+    }
+
+    // The pointer over the face, then over one point of the window: the button
+    // there, strict at the rows between buttons; away from the window the
+    // buttons go and Timer2 stops.
+    void hoverFollowsThePointer_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("button");
+        QTest::newRow("face") << QPoint(120, 120) << kHoverFace;
+        QTest::newRow("close") << QPoint(-11, 31) << kHoverClose;
+        QTest::newRow("settings") << QPoint(-11, 52) << kHoverSettings;
+        QTest::newRow("move") << QPoint(-11, 73) << kHoverMove;
+        QTest::newRow("row 42") << QPoint(-11, 42) << kHoverFace;
+        QTest::newRow("row 63") << QPoint(-11, 63) << kHoverFace;
+    }
+    void hoverFollowsThePointer() {
+        QFETCH(QPoint, at);
+        QFETCH(int, button);
+        TestClock clock;
+        clock.OpaqueDisc();
+        FrmClock& window = clock.Window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.FramesPresented() > 0);
+        const QPoint origin = window.geometry().topLeft();
+        ShowButtons(window);
+        QVERIFY(window.HoverTracking());
+        Xdotool(PointerTo(origin + InWindow(window, at)));
+        QTRY_COMPARE(window.HoverButton(), button);
+        Xdotool(PointerTo(origin + QPoint(600, 600)));
+        QTRY_COMPARE(window.HoverButton(), kHoverAway);
+        QVERIFY(!window.HoverTracking());
+    }
+
+    // What the clock window asks of the rest of the program.
+    void clicksAndKeysAskForTheirWindows_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QStringList>("action");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("settings button") << QPoint(-11, 52) << QStringList{"click", "1"}
+                                         << QByteArray(SIGNAL(ConfigDialogRequested()));
+        QTest::newRow("PageUp") << QPoint(120, 120) << QStringList{"click", "1", "key", "Prior"}
+                                << QByteArray(SIGNAL(ConfigDialogRequested()));
+        QTest::newRow("double click on the face")
+            << QPoint(120, 120) << QStringList{"click", "--repeat", "2", "1"}
+            << QByteArray(SIGNAL(AboutBoxRequested()));
+        QTest::newRow("right button on the face") << QPoint(120, 120) << QStringList{"click", "3"}
+                                                  << QByteArray(SIGNAL(TrayMenuRequested(QPoint)));
+        QTest::newRow("right button on a button") << QPoint(-11, 31) << QStringList{"click", "3"}
+                                                  << QByteArray(SIGNAL(TrayMenuRequested(QPoint)));
+    }
+    void clicksAndKeysAskForTheirWindows() {
+        QFETCH(QPoint, at);
+        QFETCH(QStringList, action);
+        QFETCH(QByteArray, request);
+        TestClock clock;
+        clock.OpaqueDisc();
+        FrmClock& window = clock.Window();
+        QSignalSpy asked(&window, request.constData());
+        QSignalSpy exits(&window, SIGNAL(ExitRequested()));
+        QSignalSpy abouts(&window, SIGNAL(AboutBoxRequested()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.FramesPresented() > 0);
+        const QPoint origin = window.geometry().topLeft();
+        ShowButtons(window);
+        Xdotool(PointerTo(origin + InWindow(window, at)) + action);
+        QTRY_COMPARE(asked.size(), 1);
+        if (request.contains("TrayMenuRequested")) {
+            QCOMPARE(asked.first().first().toPoint(), origin + InWindow(window, at));
+        }
+        QCOMPARE(exits.size(), 0);
+        if (!request.contains("AboutBoxRequested")) {
+            QCOMPARE(abouts.size(), 0);
+        }
+    }
+
+    // SecondTick follows the frame of each new second.
+    void secondTickFollowsTheFrame() {
+        TestClock clock;
+        FrmClock& window = clock.Window();
+        std::uint64_t framesAtTick = 0;
+        QObject::connect(&window, &FrmClock::SecondTick, &window,
+                         [&] { framesAtTick = window.FramesPresented(); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy ticks(&window, &FrmClock::SecondTick);
+        QVERIFY(ticks.wait(3000));
+        QVERIFY(framesAtTick > 0);
     }
 };
 

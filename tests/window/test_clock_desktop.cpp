@@ -1,0 +1,121 @@
+// The clock on a desktop as a user drives it: hover, click, keys and drags
+// through xdotool, the window manager (openbox) moving and stacking it, and
+// the settings store holding every change while the clock still runs.
+#include <QtTest>
+
+#include "window/clock_pointer.h"
+
+using namespace clock_process;
+
+class TestClockDesktop : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() { QVERIFY(windows_.IsConnected()); }
+
+    // The close button ends the clock with status 0, its place saved as the
+    // work-area rule left it: below the screen's bottom edge comes back up.
+    void closeButtonEndsAndSavesThePlace() {
+        UserSession session;
+        session.Plant("Oslo", kOpaqueDisc + " Left=1500 Top=99999");
+        Clock clock(session, {"Oslo"});
+        QVERIFY(clock.Started());
+        const WindowHandle window = WaitForClockWindow(windows_, "Oslo");
+        QVERIFY(window != 0);
+        QTRY_COMPARE(WindowOrigin(window), QPoint(100, 1024 - kSide));
+        QVERIFY(ClickButton(x11_, window, kClose, [&] { return !clock.Running(); }));
+        QVERIFY(clock.EndsWith(0));
+        QCOMPARE(session.Setting("Oslo", "Left").AsNumber(), 1500);
+        QCOMPARE(session.Setting("Oslo", "Top").AsNumber(), (1024 - kSide) * 15);
+        QCOMPARE(session.Setting("Oslo", "Enable").AsNumber(), 1);
+    }
+
+    // Esc and PageDown toggle stacking and scale, each stored at once; the
+    // window keeps its class and title across the toggles.
+    void keysToggleAndAreStoredAtOnce() {
+        UserSession session;
+        session.Plant("Rome", kOpaqueDisc + " Left=1500 Top=1500");
+        Clock clock(session, {"Rome"});
+        QVERIFY(clock.Started());
+        const WindowHandle window = WaitForClockWindow(windows_, "Rome");
+        QVERIFY(window != 0);
+        const QPoint origin = WindowOrigin(window);
+        // A click on the face makes the clock the active window, and moves nothing.
+        Xdotool(
+            {"mousemove", At(origin.x() + kFace.x()), At(origin.y() + kFace.y()), "click", "1"});
+        QTRY_COMPARE(x11_.ActiveWindow(), window);
+        const QByteArray wmClass = x11_.Property(window, "WM_CLASS");
+        const xcb_atom_t above = x11_.Atom("_NET_WM_STATE_ABOVE");
+
+        Xdotool({"key", "Escape"});
+        QTRY_COMPARE(session.Setting("Rome", "AlwaysOnTop").AsNumber(), 1);
+        QTRY_VERIFY(x11_.Items(window, "_NET_WM_STATE").contains(above));
+        Xdotool({"key", "Escape"});
+        QTRY_COMPARE(session.Setting("Rome", "AlwaysOnTop").AsNumber(), 0);
+        QTRY_VERIFY(!x11_.Items(window, "_NET_WM_STATE").contains(above));
+        QCOMPARE(windows_.FindWindow(kClass, Caption("Rome")), window);
+        QCOMPARE(x11_.Property(window, "WM_CLASS"), wmClass);
+        QVERIFY(
+            x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+
+        Xdotool({"key", "Next"});
+        QTRY_COMPARE(session.Setting("Rome", "DisplayScale").AsNumber(), 1);
+        Xdotool({"key", "Next"});
+        QTRY_COMPARE(session.Setting("Rome", "DisplayScale").AsNumber(), 0);
+        QCOMPARE(WindowOrigin(window), origin);
+        QVERIFY(clock.Running());
+    }
+
+    // Only the move button moves the clock; its new place is stored when the
+    // button is released.
+    void dragMovesByTheMoveButtonOnly() {
+        UserSession session;
+        session.Plant("Cairo", kOpaqueDisc + " Left=1500 Top=1500");
+        Clock clock(session, {"Cairo"});
+        QVERIFY(clock.Started());
+        const WindowHandle window = WaitForClockWindow(windows_, "Cairo");
+        QVERIFY(window != 0);
+        QTRY_COMPARE(WindowOrigin(window), QPoint(100, 100));
+
+        // A drag on the face: nothing moves.
+        Xdotool({"mousemove", "223", "223", "mousedown", "1", "mousemove", "523", "423",
+                 "mousemove", "524", "424", "mouseup", "1"});
+
+        // A drag of the move button to (600, 500).
+        QVERIFY(DragMoveButton(x11_, window, QPoint(600, 500)));
+        const QPoint expected = QPoint(600, 500) - kMove;
+        QTRY_COMPARE(session.Setting("Cairo", "Left").AsNumber(), expected.x() * 15);
+        QTRY_COMPARE(session.Setting("Cairo", "Top").AsNumber(), expected.y() * 15);
+        QCOMPARE(session.Setting("Cairo", "MonitorID").AsNumber(), 0);
+    }
+
+    // A panel at the top of the screen (a dock with a strut) keeps the clock below it.
+    void topPanelPushesTheClockBelowIt() {
+        x11_test::ForeignWindow panel;
+        panel.SetItems("_NET_WM_WINDOW_TYPE", "ATOM", {panel.Atom("_NET_WM_WINDOW_TYPE_DOCK")});
+        panel.SetItems("_NET_WM_STRUT", "CARDINAL", {0, 0, 30, 0});
+        panel.SetItems("_NET_WM_STRUT_PARTIAL", "CARDINAL",
+                       {0, 0, 30, 0, 0, 0, 0, 0, 0, 1279, 0, 0});
+        panel.Map();
+        QTRY_COMPARE(x11_.Items(x11_.Root(), "_NET_WORKAREA").mid(0, 4),
+                     (QList<std::uint32_t>{0, 30, 1280, 994}));
+
+        UserSession session;
+        session.Plant("Lima", kOpaqueDisc + " Left=1500 Top=0");
+        Clock clock(session, {"Lima"});
+        QVERIFY(clock.Started());
+        const WindowHandle window = WaitForClockWindow(windows_, "Lima");
+        QVERIFY(window != 0);
+        QTRY_COMPARE(WindowOrigin(window), QPoint(100, 30));
+        QTRY_COMPARE(session.Setting("Lima", "Top").AsNumber(), 450);
+        panel.Destroy();
+        QTRY_COMPARE(x11_.Items(x11_.Root(), "_NET_WORKAREA").mid(0, 4),
+                     (QList<std::uint32_t>{0, 0, 1280, 1024}));
+    }
+
+  private:
+    X11ClockWindows windows_;
+    x11_test::ForeignWindow x11_;
+};
+
+QTEST_GUILESS_MAIN(TestClockDesktop)
+#include "test_clock_desktop.moc"
