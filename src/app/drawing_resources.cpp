@@ -26,7 +26,7 @@ void InitScreenMetrics(ClockApp& app) {
 void CreateClockWindow(ClockApp& app) {
     app.FrmClock = std::make_unique<FrmClock>(ClockFaceSources{
         app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
-        *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry, app.DrawingTools,
+        *app.Services.Time, *app.Services.Weekdays, app.Services.Separators, app.FaceGeometry, app.DrawingTools,
         app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX, app.TwipsPerPixelY});
     // Closing the window, from inside or outside, ends the clock.
     QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
