@@ -1,10 +1,13 @@
 #include "app/drawing_resources.h"
 
+#include <QWindow>
+
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
 #include "app/settings_steps.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
+#include "platform/x11/window_gone_watch.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -28,8 +31,16 @@ void CreateClockWindow(ClockApp& app) {
         app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
         *app.Services.Time, *app.Services.Weekdays, app.Services.Separators, app.FaceGeometry, app.DrawingTools,
         app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX, app.TwipsPerPixelY});
-    // Closing the window, from inside or outside, ends the clock.
+    // Closing the window, from inside or outside, ends the clock; so does its
+    // window being destroyed by another program, as a close would.
     QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
+                     [&app] { ExitClock(app, true); });
+    auto* gone = new WindowGoneWatch(app.FrmClock.get(), [window = app.FrmClock.get()]() -> WId {
+        // Only an existing platform window is asked for its id; winId() would make one.
+        const QWindow* handle = window->windowHandle();
+        return handle != nullptr && handle->handle() != nullptr ? handle->winId() : 0;
+    });
+    QObject::connect(gone, &WindowGoneWatch::Gone, app.FrmClock.get(),
                      [&app] { ExitClock(app, true); });
 }
 

@@ -61,6 +61,10 @@ class UserSession {
         SqliteStore store(root_.filePath("config/QuorvSoft/Quorv Clock/registry.sqlite3"));
         return Registry(store).ReadRegValue(key, name);
     }
+    void Write(const QString& key, const QString& name, int number) const {
+        SqliteStore store(root_.filePath("config/QuorvSoft/Quorv Clock/registry.sqlite3"));
+        Registry(store).WriteRegValue(key, name, QString::number(number), REG_DWORD);
+    }
     std::optional<RawValue> Raw(const QString& key, const QString& name) const {
         SqliteStore store(root_.filePath("config/QuorvSoft/Quorv Clock/registry.sqlite3"));
         return store.GetValue(ParseRegistryPath(key).keyPath, name);
@@ -70,12 +74,52 @@ class UserSession {
     QTemporaryDir root_;
 };
 
+// An X server of the test's own, beside the test environment's, that a test may
+// stop under a clock.
+class PrivateDisplay {
+  public:
+    PrivateDisplay() {
+        server_.setChildProcessModifier([] { setpgid(0, 0); });
+        server_.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "640x480x24",
+                               "-nolisten", "tcp"});
+        const QDeadlineTimer deadline(kStartTimeoutMs);
+        while (!server_.canReadLine() && !deadline.hasExpired() &&
+               server_.state() != QProcess::NotRunning) {
+            server_.waitForReadyRead(100);
+        }
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty()) {
+            name_ = ":" + number;
+        }
+    }
+    ~PrivateDisplay() { Stop(); }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    QByteArray Name() const { return name_; }
+    void Stop() {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.kill();
+            server_.waitForFinished(5000);
+        }
+    }
+
+  private:
+    QProcess server_;
+    QByteArray name_;
+};
+
 // The real program, in a process group of its own so that it and anything it
 // starts can be found and ended.
 class Clock {
   public:
-    Clock(const UserSession& session, const QStringList& arguments) {
-        process_.setProcessEnvironment(session.Environment());
+    Clock(const UserSession& session, const QStringList& arguments,
+          const QByteArray& display = {}) {
+        QProcessEnvironment env = session.Environment();
+        if (!display.isEmpty()) {
+            env.insert("DISPLAY", QString::fromLatin1(display));
+        }
+        process_.setProcessEnvironment(env);
         process_.setChildProcessModifier([] { setpgid(0, 0); });
         process_.start(qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock", arguments);
     }
@@ -273,6 +317,76 @@ class TestClockProcess : public QObject {
         QTRY_VERIFY(clock.LeftNothing());
     }
 
+    // Another program destroys the clock's window: the clock ends as if closed,
+    // saving, and lets the next start show it again.
+    void windowDestroyedEndsTheClockAsAClose() {
+        UserSession session;
+        Clock clock(session, {"Oslo"});
+        QVERIFY(clock.Started());
+        const WindowHandle window = WaitForWindow("Oslo");
+        QVERIFY(window != 0);
+        QCOMPARE(QProcess::execute("xdotool", {"windowclose", QString::number(window)}), 0);
+        QVERIFY(clock.EndsWith(0));
+        QCOMPARE(session.Read("HKEY_CURRENT_USER\\Software\\Quorv Clock\\Oslo", "Enable")
+                     .AsNumber(),
+                 1);
+        QTRY_VERIFY(clock.LeftNothing());
+
+        Clock again(session, {"Oslo"});
+        QVERIFY(again.Started());
+        const WindowHandle shown = WaitForWindow("Oslo");
+        QVERIFY(shown != 0);
+        QVERIFY(windows_.CloseAndWait(shown, std::chrono::seconds(10)));
+        QVERIFY(again.EndsWith(0));
+    }
+
+    // The session ends by stopping the X server under the clock: it ends with
+    // status 1, and its record is saved (a radius out of range back as the default).
+    void displayGoneSavesTheRecord() {
+        UserSession session;
+        const QString key = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\Rome";
+        session.Write(key, "ClockRadius", 5000);
+        PrivateDisplay display;
+        QVERIFY(!display.Name().isEmpty());
+        Clock clock(session, {"Rome"}, display.Name());
+        QVERIFY(clock.Started());
+        {
+            X11ClockWindows there(display.Name());
+            QVERIFY(WaitForWindow("Rome", there) != 0);
+        }
+        display.Stop();
+        QVERIFY(clock.EndsWith(1));
+        QCOMPARE(session.Read(key, "ClockRadius").AsNumber(), 48);
+        QCOMPARE(session.Read(key, "Enable").AsNumber(), 1);
+        QTRY_VERIFY(clock.LeftNothing());
+    }
+
+    // The lock is the user's, the window lookup one display's: a start on another
+    // display says where the clock runs, on standard error and in a message box.
+    void startOnAnotherDisplaySaysWhereItRuns() {
+        UserSession session;
+        Clock first(session, {"Quito"});
+        QVERIFY(first.Started());
+        const WindowHandle window = WaitForWindow("Quito");
+        QVERIFY(window != 0);
+
+        PrivateDisplay display;
+        QVERIFY(!display.Name().isEmpty());
+        Clock second(session, {"quito"}, display.Name());
+        QVERIFY(second.Started());
+        X11ClockWindows there(display.Name());
+        const WindowHandle box = WaitForWindow(QString(), there, "Quorv Clock");
+        QVERIFY(box != 0);
+        QVERIFY(there.CloseAndWait(box, std::chrono::seconds(10)));
+        QVERIFY(second.EndsWith(1));
+        QVERIFY2(second.Output().contains("The clock \"quito\" already runs on display " +
+                                          qgetenv("DISPLAY")),
+                 "no word of where it runs");
+        QVERIFY(first.Running());
+        QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+        QVERIFY(first.EndsWith(0));
+    }
+
     void withoutADisplayNothingIsWritten_data() {
         QTest::addColumn<QString>("display");  // empty: unset
         QTest::newRow("unset") << "";
@@ -300,10 +414,14 @@ class TestClockProcess : public QObject {
     }
 
   private:
-    WindowHandle WaitForWindow(const QString& name) {
+    WindowHandle WaitForWindow(const QString& name) { return WaitForWindow(name, windows_); }
+    // A clock's window, or with `caption` any window of the clock's class.
+    static WindowHandle WaitForWindow(const QString& name, X11ClockWindows& windows,
+                                      const QString& caption = {}) {
         const QDeadlineTimer deadline(kStartTimeoutMs);
         do {
-            if (const WindowHandle window = windows_.FindWindow(kClass, Caption(name))) {
+            if (const WindowHandle window =
+                    windows.FindWindow(kClass, caption.isEmpty() ? Caption(name) : caption)) {
                 return window;
             }
             QTest::qWait(20);
