@@ -39,6 +39,9 @@ class ClockApp {
     QString AlarmFilePath;   // this clock's alarms
 
     ::ClockSettings ClockSettings;
+    // Only a loaded record is ever saved: one asked to end while it starts (a
+    // signal) must not write defaults over the clock's settings.
+    bool ClockSettingsLoaded = false;
     std::int32_t TimeZoneIndex = 0;
     ::TimeZoneTable TimeZoneTable{};
     std::int32_t LocalBiasMinutes = 0;

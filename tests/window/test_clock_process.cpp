@@ -363,8 +363,17 @@ class TestClockProcess : public QObject {
 
     // The lock is the user's, the window lookup one display's: a start on another
     // display says where the clock runs, on standard error and in a message box.
+    // Ended while it says so (the session's end), it writes nothing.
+    void startOnAnotherDisplaySaysWhereItRuns_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("message answered") << true;
+        QTest::newRow("ended by a signal") << false;
+    }
     void startOnAnotherDisplaySaysWhereItRuns() {
+        QFETCH(bool, answered);
         UserSession session;
+        const QString key = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\Quito";
+        session.Write(key, "ClockRadius", 60);
         Clock first(session, {"Quito"});
         QVERIFY(first.Started());
         const WindowHandle window = WaitForWindow("Quito");
@@ -377,11 +386,18 @@ class TestClockProcess : public QObject {
         X11ClockWindows there(display.Name());
         const WindowHandle box = WaitForWindow(QString(), there, "Quorv Clock");
         QVERIFY(box != 0);
-        QVERIFY(there.CloseAndWait(box, std::chrono::seconds(10)));
-        QVERIFY(second.EndsWith(1));
         QVERIFY2(second.Output().contains("The clock \"quito\" already runs on display " +
                                           qgetenv("DISPLAY")),
                  "no word of where it runs");
+        if (answered) {
+            QVERIFY(there.CloseAndWait(box, std::chrono::seconds(10)));
+            QVERIFY(second.EndsWith(1));
+        } else {
+            session.Write(key, "ClockRadius", 70);  // as the running clock saves it
+            second.Signal(SIGTERM);
+            QVERIFY(second.EndsWith(1));
+            QCOMPARE(session.Read(key, "ClockRadius").AsNumber(), 70);
+        }
         QVERIFY(first.Running());
         QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
         QVERIFY(first.EndsWith(0));
