@@ -14,17 +14,23 @@ args=("${@:-Default}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorv-cpu.XXXXXX")
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    # Newest first: the clock ends while its display and bus still answer.
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Nothing started here holds the caller's output open: `measure_cpu.sh | tail` returns.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >/dev/null 2>&1 </dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >/dev/null 2>&1 </dev/null &
 pids+=($!)
 
 mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
@@ -35,20 +41,27 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/ho
 if [ -n "${QUORV_MEASURE_SETUP:-}" ]; then
     bash -c "$QUORV_MEASURE_SETUP"
 fi
-PATH="$top/tests/support/bin:$PATH" dbus-run-session -- "$clock" "${args[@]}" &
-session_pid=$!
-pids+=($session_pid)
-xclock -render -update 1 -geometry 200x200+600+0 &
+# A session bus of its own, ended by its process id: ending dbus-run-session
+# would leave its bus running.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
+    --print-address=1 >"$work/bus.address" 2>/dev/null </dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+xclock -render -update 1 -geometry 200x200+600+0 >/dev/null 2>&1 </dev/null &
 xclock_pid=$!
 pids+=($xclock_pid)
 
-clock_pid=""
+PATH="$top/tests/support/bin:$PATH" "$clock" "${args[@]}" >"$work/clock.log" 2>&1 </dev/null &
+clock_pid=$!
+pids+=($clock_pid)
 for _ in $(seq 100); do
-    clock_pid=$(pgrep -P "$session_pid" -f "^$clock" || true)
-    [ -n "$clock_pid" ] && xdotool search --classname quorv-clock >/dev/null 2>&1 && break
+    xdotool search --classname quorv-clock >/dev/null 2>&1 && break
+    kill -0 "$clock_pid" 2>/dev/null || break
     sleep 0.1
 done
-[ -n "$clock_pid" ] || { echo "the clock did not start" >&2; exit 1; }
+xdotool search --classname quorv-clock >/dev/null 2>&1 ||
+    { echo "the clock did not start" >&2; cat "$work/clock.log" >&2; exit 1; }
 sleep 5
 
 cpu_ns() {  # sum of on-CPU time of all threads of a process

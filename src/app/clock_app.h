@@ -54,6 +54,9 @@ class ClockApp {
     // damaged): the record is then defaults, and saving it would overwrite the
     // clock's real settings, so it is not saved until a load succeeds.
     bool SettingsUnread = false;
+    // Only a loaded record is ever saved: one asked to end while it starts (a
+    // signal) must not write defaults over the clock's settings.
+    bool ClockSettingsLoaded = false;
     std::int32_t TimeZoneIndex = 0;
     ::TimeZoneTable TimeZoneTable{};
     std::int32_t LocalBiasMinutes = 0;

@@ -1,11 +1,14 @@
 #include "app/drawing_resources.h"
 
+#include <QWindow>
+
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
 #include "app/settings_steps.h"
 #include "app/shell_commands.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
+#include "platform/x11/window_gone_watch.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -27,11 +30,12 @@ void InitScreenMetrics(ClockApp& app) {
 void CreateClockWindow(ClockApp& app) {
     app.FrmClock = std::make_unique<FrmClock>(
         ClockFaceSources{app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
-                         *app.Services.Time, *app.Services.Weekdays, app.FaceGeometry,
+                         *app.Services.Time, *app.Services.Weekdays, app.Services.Separators, app.FaceGeometry,
                          app.DrawingTools, app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX,
                          app.TwipsPerPixelY, app.MonitorTable});
     FrmClock* window = app.FrmClock.get();
-    // Closing the window, from inside or outside, ends the clock.
+    // Closing the window, from inside or outside, ends the clock; so does its
+    // window being destroyed by another program, as a close would.
     QObject::connect(window, &FrmClock::Unloading, window, [&app] { ExitClock(app, true); });
     QObject::connect(window, &FrmClock::ExitRequested, window, [&app] { ExitClock(app, true); });
     QObject::connect(window, &FrmClock::ConfigDialogRequested, window,
@@ -41,6 +45,13 @@ void CreateClockWindow(ClockApp& app) {
     QObject::connect(window, &FrmClock::AboutBoxRequested, window, [&app] { OpenAboutBox(app); });
     QObject::connect(window, &FrmClock::WindowSettingsChanged, window,
                      [&app] { StoreWindowSettings(app); });
+    auto* gone = new WindowGoneWatch(window, [window]() -> WId {
+        // Only an existing platform window is asked for its id; winId() would make one.
+        const QWindow* handle = window->windowHandle();
+        return handle != nullptr && handle->handle() != nullptr ? handle->winId() : 0;
+    });
+    QObject::connect(gone, &WindowGoneWatch::Gone, window,
+                     [&app] { ExitClock(app, true); });
 }
 
 void CreateDrawingTools(ClockApp& app) {

@@ -21,6 +21,7 @@
 #include "app/install_record.h"
 #include "app/product_links.h"
 #include "app/program_icon.h"
+#include "app/save_on_display_loss.h"
 #include "app/settings_steps.h"
 #include "app/trim_at_null.h"
 #include "app/windows_version.h"
@@ -155,29 +156,58 @@ void ChooseClockName(ClockApp& app) {
     app.ClockName = ChooseClock(app.ClockCatalogue);
 }
 
+// The display another process of this clock recorded in the clock's lock, when
+// it is not ours; empty otherwise.
+QString OtherDisplayOf(const QString& lockPath) {
+    const QString display = QString::fromUtf8(ReadLockFile(lockPath)).trimmed();
+    return display.isEmpty() || display == X11DisplayName() ? QString() : display;
+}
+
+// The clock runs for this user on another display, where it cannot be brought
+// to the front: said on standard error and in a message box, since a start from
+// a menu has no terminal.
+void ReportOtherDisplay(const ClockApp& app, const QString& display) {
+    const QString text = QStringLiteral("The clock \"%1\" already runs on display %2.")
+                             .arg(app.ClockName, display);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quorv Clock"), text, QMessageBox::Ok);
+    box.exec();
+}
+
 // 6. A running clock of this name is brought to the front instead. The lock
 // covers two starts at the same moment, which would otherwise both find no
-// window: the one that cannot take it waits for the other's window.
-bool ClockAlreadyRuns(ClockApp& app) {
+// window: the one that cannot take it waits for the other's window. The lock is
+// the user's and the window lookup this display's, so the lock also records the
+// display, and a start on another display than the running clock's says where
+// it runs. Returns the status to end with when the clock runs already.
+std::optional<int> ClockAlreadyRuns(ClockApp& app) {
     ClockWindows& windows = *app.Services.Windows;
     if (FindClockWindow(windows, app.ClockName) != 0) {
-        return true;
+        return 0;
     }
     const QString lockPath = ClockLockPath(app.ClockName);
     if (lockPath.isEmpty()) {
-        return false;
+        return std::nullopt;
     }
     LockAttempt attempt = TryLockFile(lockPath);
     if (!attempt.HeldElsewhere) {
         app.ClockLock = std::move(attempt.Lock);
-        return false;
+        if (app.ClockLock) {
+            app.ClockLock->Record(X11DisplayName().toUtf8() + '\n');
+        }
+        return std::nullopt;
     }
+    // The other start may not have recorded its display yet.
     const auto deadline = std::chrono::steady_clock::now() + kOtherStartWait;
     while (FindClockWindow(windows, app.ClockName) == 0 &&
            std::chrono::steady_clock::now() < deadline) {
+        if (const QString other = OtherDisplayOf(lockPath); !other.isEmpty()) {
+            ReportOtherDisplay(app, other);
+            return 1;
+        }
         std::this_thread::sleep_for(kOtherStartPoll);
     }
-    return true;
+    return 0;
 }
 
 // 7. The display: checked before anything else, see main().
@@ -252,8 +282,8 @@ int Main(const CommandLine& commandLine) {
     if (!AcceptClockName(app, true)) {
         return 1;
     }
-    if (ClockAlreadyRuns(app)) {
-        return 0;
+    if (const std::optional<int> status = ClockAlreadyRuns(app)) {
+        return *status;
     }
     InitPaths(app);
     if (!CheckWindowsVersion()) {
@@ -265,6 +295,7 @@ int Main(const CommandLine& commandLine) {
     LoadAlarms(app);
     InitTimeZoneTable(app);
     LoadClockSettings(app);  // 15.
+    const SaveOnDisplayLoss saveOnDisplayLoss(app);
     InitScreenMetrics(app);  // 16.
     app.TipAlarmIndex = -1;
     EnumerateMonitors(app);

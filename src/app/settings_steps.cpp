@@ -17,9 +17,13 @@ void LoadClockSettings(ClockApp& app) {
                  LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState}, app.ClockSettings,
                  app.TimeZoneIndex);
     app.SettingsUnread = app.Registry.Store().FaultCount() != faults;
+    app.ClockSettingsLoaded = true;
 }
 
 void SaveClockSettings(ClockApp& app) {
+    if (!app.ClockSettingsLoaded) {
+        return;
+    }
     if (app.SettingsUnread) {
         qCCritical(lcStore).noquote()
             << "the settings of the clock" << app.ClockName

@@ -16,6 +16,14 @@ ShapeRect Close(int x0, int x1, int y0, int y1) {
 
 }  // namespace
 
+void AlphaRegion::SetMinAlpha(int alpha) {
+    const auto wanted = static_cast<std::uint32_t>(std::clamp(alpha, 1, 255));
+    if (wanted != m_minAlpha) {
+        m_minAlpha = wanted;
+        m_built = false;
+    }
+}
+
 bool AlphaRegion::Update(const QImage& image) {
     const FaceRows all{0, image.height()};
     return Update(image, std::span<const FaceRows>(&all, 1));
@@ -76,14 +84,14 @@ bool AlphaRegion::ScanRow(const QImage& pixels, int y) {
     } else {
         const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
         for (int x = 0; x < width;) {
-            while (x < width && (row[x] >> 24) == 0) {
+            while (x < width && (row[x] >> 24) < m_minAlpha) {
                 ++x;
             }
             if (x == width) {
                 break;
             }
             const int start = x;
-            while (x < width && (row[x] >> 24) != 0) {
+            while (x < width && (row[x] >> 24) >= m_minAlpha) {
                 ++x;
             }
             m_scanned.push_back(Run{start, x});

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,11 @@
 // row's runs are kept, and so are the buffers.
 class AlphaRegion {
   public:
+    // Pixels below `alpha` count as transparent (1 by default: only alpha 0 does).
+    // A change takes effect at the next Update, which then scans the whole image.
+    void SetMinAlpha(int alpha);
+    int MinAlpha() const { return m_minAlpha; }
+
     // Rebuilds the region from `image`; returns true when it differs from the
     // previous one (the first rebuild always differs).
     bool Update(const QImage& image);
@@ -68,6 +74,7 @@ class AlphaRegion {
     std::vector<ShapeRect> m_removed;
     QSize m_size;
     bool m_built = false;
+    std::uint32_t m_minAlpha = 1;
     // Scratch, reused so that a rebuild allocates only while the outline grows.
     std::vector<ShapeRect> m_next;
     std::vector<Run> m_scanned;

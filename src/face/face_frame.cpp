@@ -87,17 +87,18 @@ int ButtonColumnFor(std::int32_t hoverButton) {
 }
 
 FrameModel ComputeFrame(const ClockSettings& settings, const QString& clockName,
-                        const FrameInputs& inputs, const FrameModel& previous) {
+                        const FrameInputs& inputs, const FrameModel& previous,
+                        const DateTimeSeparators& separators) {
     const bool hours24 = settings.TimeFormat != 0;
     const OleDate& time = inputs.ZoneTime;
     FrameModel frame;
 
     if (hours24) {
-        frame.TimeText = FormatOleDate(time, OleDateFormat::Time24);
+        frame.TimeText = FormatOleDate(time, OleDateFormat::Time24, separators);
         frame.TimeFontSize = FaceFontSize(settings.ClockRadius, kTimeFontDivisor24);
     } else {
         // "03:07:09 PM" shown as "03:07:09 P".
-        frame.TimeText = FormatOleDate(time, OleDateFormat::Time12);
+        frame.TimeText = FormatOleDate(time, OleDateFormat::Time12, separators);
         frame.TimeText.chop(1);
         frame.TimeFontSize = FaceFontSize(settings.ClockRadius, kTimeFontDivisor12);
     }
@@ -105,13 +106,13 @@ FrameModel ComputeFrame(const ClockSettings& settings, const QString& clockName,
 
     switch (settings.DateFormat) {
         case 0:
-            frame.DateText = FormatOleDate(time, OleDateFormat::YearMonthDay);
+            frame.DateText = FormatOleDate(time, OleDateFormat::YearMonthDay, separators);
             break;
         case 1:
-            frame.DateText = FormatOleDate(time, OleDateFormat::DayMonthYear);
+            frame.DateText = FormatOleDate(time, OleDateFormat::DayMonthYear, separators);
             break;
         case 2:
-            frame.DateText = FormatOleDate(time, OleDateFormat::MonthDayYear);
+            frame.DateText = FormatOleDate(time, OleDateFormat::MonthDayYear, separators);
             break;
         default:
             frame.DateText = previous.DateText;

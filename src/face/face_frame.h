@@ -61,6 +61,8 @@ QString FaceNameText(const QString& clockName, const QString& weekdayName);
 int ButtonColumnFor(std::int32_t hoverButton);
 
 // One frame's texts, sizes, sweeps and choices. A DateFormat outside 0 to 2
-// keeps `previous`'s date text.
+// keeps `previous`'s date text. The date and time are written with the user's
+// locale's `separators`, which stay for the life of the process.
 FrameModel ComputeFrame(const ClockSettings& settings, const QString& clockName,
-                        const FrameInputs& inputs, const FrameModel& previous);
+                        const FrameInputs& inputs, const FrameModel& previous,
+                        const DateTimeSeparators& separators = {});

@@ -1,5 +1,6 @@
 #include "face/layered_presenter.h"
 
+#include "face/opaque_look.h"
 #include "platform/x11/window_shape.h"
 
 #include <xcb/xcb.h>
@@ -27,15 +28,43 @@ LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window
     window.installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     WatchHandle();
+    m_region.SetMinAlpha(MinAlpha());
     connect(&m_compositor, &CompositorWatch::ActiveChanged, this, [this](bool active) {
         qCDebug(lcPresent) << "compositing manager" << (active ? "started" : "gone");
-        m_bounding = Bounding::Unknown;
-        if (const WId id = NativeWindow()) {
-            ApplyShapes(id);
-        }
+        FollowCompositor();
     });
     if (const WId id = NativeWindow()) {
         ApplyShapes(id);
+    }
+}
+
+int LayeredPresenter::MinAlpha() const {
+    return m_compositor.IsActive() ? 1 : kOpaqueLookMinAlpha;
+}
+
+const QImage& LayeredPresenter::ShownPixels() const {
+    return m_compositor.IsActive() ? m_shown : m_opaqueLook;
+}
+
+void LayeredPresenter::FollowCompositor() {
+    // The outline and the pixels the server holds both change with the look.
+    m_bounding = Bounding::Unknown;
+    m_inputCurrent = false;
+    m_region.SetMinAlpha(MinAlpha());
+    if (!m_shown.isNull()) {
+        m_region.Update(m_shown);
+        if (!m_compositor.IsActive()) {
+            const FaceRows all{0, m_shown.height()};
+            ToOpaqueLook(m_shown, std::span<const FaceRows>(&all, 1), m_opaqueLook);
+        }
+    }
+    const WId id = NativeWindow();
+    if (id == 0) {
+        return;
+    }
+    ApplyShapes(id);
+    if (m_window.isVisible() && !m_shown.isNull()) {
+        m_putWindow = m_image.Put(id, ShownPixels(), 0, m_shown.height()) ? id : 0;
     }
 }
 
@@ -57,6 +86,9 @@ bool LayeredPresenter::Push(const QImage& surface, std::span<const FaceRows> row
     const FaceRows allRows{0, surface.height()};
     const std::span<const FaceRows> changed =
         copiedAll ? std::span<const FaceRows>(&allRows, 1) : std::span<const FaceRows>(m_imageRows);
+    if (!m_compositor.IsActive() && ToOpaqueLook(m_shown, changed, m_opaqueLook)) {
+        m_putWindow = 0;  // a new look image: put all of it
+    }
     const WId id = NativeWindow();
     if (regionMayHaveChanged || surface.size() != m_region.ImageSize()) {
         if (m_region.Update(surface, changed)) {
@@ -77,11 +109,12 @@ bool LayeredPresenter::Push(const QImage& surface, std::span<const FaceRows> row
         return shaped;
     }
     bool put = true;
+    const QImage& pixels = ShownPixels();
     if (m_putWindow != id) {
-        put = m_image.Put(id, m_shown, 0, m_shown.height());
+        put = m_image.Put(id, pixels, 0, pixels.height());
     } else {
         for (const FaceRows& band : changed) {
-            put = m_image.Put(id, m_shown, band.Top, band.Bottom - band.Top) && put;
+            put = m_image.Put(id, pixels, band.Top, band.Bottom - band.Top) && put;
         }
     }
     m_putWindow = put ? id : 0;
@@ -95,7 +128,7 @@ bool LayeredPresenter::PutShown(WId window, const QRect& rect) {
     // Whole rows: they lie one after the other in the image, so they go out
     // without a copy. Window pixels are device-independent; the image's are native.
     const FaceRows rows = DeviceRows({rect.top(), rect.bottom() + 1}, m_shown.devicePixelRatio());
-    return m_image.Put(window, m_shown, rows.Top, rows.Bottom - rows.Top);
+    return m_image.Put(window, ShownPixels(), rows.Top, rows.Bottom - rows.Top);
 }
 
 bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
@@ -147,7 +180,8 @@ bool LayeredPresenter::nativeEventFilter(const QByteArray& eventType, void* mess
                                           : FaceRows{std::min(m_exposedRows.Top, rows.Top),
                                                      std::max(m_exposedRows.Bottom, rows.Bottom)};
     if (expose->count == 0) {
-        m_image.Put(id, m_shown, m_exposedRows.Top, m_exposedRows.Bottom - m_exposedRows.Top);
+        m_image.Put(id, ShownPixels(), m_exposedRows.Top,
+                    m_exposedRows.Bottom - m_exposedRows.Top);
         m_exposedRows = {};
     }
     return true;

@@ -21,8 +21,11 @@ class QWidget;
 //  - the input shape is the set of pixels whose alpha is not 0, so clicks on the
 //    transparent corners and margin reach the window beneath, and the buttons can
 //    only be hit while they are drawn;
-//  - while no compositing manager runs, transparent pixels would show black, so
-//    the bounding shape is the same set; it is removed again when one starts.
+//  - while no compositing manager runs, transparent pixels would show black and
+//    partly transparent ones dark, so the window shows the face's opaque look
+//    (face/opaque_look.h) and its bounding shape, like its input shape, is the
+//    set of pixels that look keeps; the bounding shape is removed again and the
+//    pixels blend as they are when a compositing manager starts.
 // Shapes are sent only when they differ from what the current native window has,
 // and again whenever Qt re-creates that window (seen at its first expose).
 //
@@ -59,6 +62,10 @@ class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
 
   private:
     WId NativeWindow() const;
+    // What the window shows and takes clicks on, with or without a compositing manager.
+    int MinAlpha() const;
+    const QImage& ShownPixels() const;
+    void FollowCompositor();
     void WatchHandle();
     bool ApplyShapes(WId window);
     // After the region changed: the window's shapes changed in place where they
@@ -74,6 +81,7 @@ class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
     QPointer<QWindow> m_watchedHandle;
     CompositorWatch m_compositor;
     QImage m_shown;
+    QImage m_opaqueLook;  // m_shown as it is shown without a compositing manager
     X11WindowImage m_image;
     // The native window that holds all of m_shown, 0 when it may have missed a frame.
     WId m_putWindow = 0;

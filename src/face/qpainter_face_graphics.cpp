@@ -265,6 +265,13 @@ bool QPainterFaceGraphics::SetClipRows(std::span<const FaceRows> rows) {
 }
 
 void QPainterFaceGraphics::ApplyClip() {
+    // The clip is whole rows of the surface, set without the grid offset.
+    painter_.resetTransform();
+    ApplyClipRows();
+    painter_.translate(kPixelGridOffset, kPixelGridOffset);
+}
+
+void QPainterFaceGraphics::ApplyClipRows() {
     clipRows_.clear();
     if (clipBands_.empty()) {
         painter_.setClipRect(QRect(), Qt::NoClip);
@@ -402,8 +409,10 @@ bool QPainterFaceGraphics::MeasureString(const QString& text, const FaceFont& fo
     const QRectF rect = ToQt(box);
     painter_.setFont(f->font);
     const QRectF lines = painter_.boundingRect(rect, text, TextOption(format)) & rect;
-    laidOut = {static_cast<float>(lines.left()), static_cast<float>(lines.top()),
-               static_cast<float>(lines.width()), static_cast<float>(lines.height())};
+    // Where the glyphs land: the text is drawn on the grid offset too.
+    const QRectF drawn = lines.translated(kPixelGridOffset, kPixelGridOffset);
+    laidOut = {static_cast<float>(drawn.left()), static_cast<float>(drawn.top()),
+               static_cast<float>(drawn.width()), static_cast<float>(drawn.height())};
     return true;
 }
 
@@ -432,6 +441,10 @@ bool QPainterFaceGraphics::DrawImage(const FaceImage& image, const FaceRectF& de
         }
         return true;
     }
+    // Images keep their pixels where they are: a bitmap's pixels are whole pixels
+    // on either grid, and half a pixel's offset would blur them.
+    painter_.translate(-kPixelGridOffset, -kPixelGridOffset);
     painter_.drawImage(ToQt(destination), i->image, ToQt(source));
+    painter_.translate(kPixelGridOffset, kPixelGridOffset);
     return true;
 }

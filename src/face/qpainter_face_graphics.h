@@ -14,6 +14,11 @@
 // The painter stays active for the surface's life, like a graphics object on a
 // bitmap. Image() may be read (and copied) between frames; a copy still held
 // when the next frame clears the surface is left as it was.
+//
+// Shapes and texts are drawn with pixel centres on whole coordinates, as the
+// face's coordinates were meant: a 1-pixel line at x = 40 covers pixel column 40
+// alone, where QPainter's own grid (centres at x + 0.5) would spread it over two
+// columns at half strength. So every vector drawing is offset by half a pixel.
 class QPainterFaceGraphics : public FaceGraphics {
   public:
     explicit QPainterFaceGraphics(QSize logicalSize, qreal devicePixelRatio = 1.0);
@@ -54,10 +59,13 @@ class QPainterFaceGraphics : public FaceGraphics {
     static QStringList FamiliesFor(const QString& name);
 
   private:
+    static constexpr qreal kPixelGridOffset = 0.5;
+
     bool BeginPainting();
     bool OwnPixels();
     bool InClipRows(int y) const;
     void ApplyClip();
+    void ApplyClipRows();
     bool StrokeArc(const FacePen& pen, const QRectF& box, float startAngle, float sweepAngle);
 
     QImage image_;

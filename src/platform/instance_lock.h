@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -8,6 +9,9 @@
 class InstanceLock {
   public:
     virtual ~InstanceLock() = default;
+    // Replaces what the locked file says, for those who find it locked
+    // (ReadLockFile). False when it cannot be written.
+    virtual bool Record(const QByteArray& text) = 0;
 };
 
 struct LockAttempt {
@@ -17,3 +21,7 @@ struct LockAttempt {
 
 // Never waits. Neither taken nor held elsewhere: the file cannot be opened.
 LockAttempt TryLockFile(const QString& path);
+
+// What the holder of a lock file recorded in it; empty when nothing was, or the
+// file cannot be read. At most a few kilobytes are read.
+QByteArray ReadLockFile(const QString& path);

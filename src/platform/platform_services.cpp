@@ -1,5 +1,6 @@
 #include "platform/platform_services.h"
 
+#include "platform/linux/locale_separators_linux.h"
 #include "platform/linux/logind_privilege.h"
 #include "platform/linux/sqlite_store.h"
 #include "platform/linux/weekday_names_linux.h"
@@ -16,5 +17,6 @@ PlatformServices CreatePlatformServices() {
     services.Power = std::make_unique<LogindPrivilege>();
     services.Time = std::make_unique<SystemLocalTime>();
     services.Weekdays = std::make_unique<LinuxWeekdayNames>();
+    services.Separators = ReadLocaleSeparators();
     return services;
 }

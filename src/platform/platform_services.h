@@ -9,6 +9,7 @@
 #include "platform/shell_open.h"
 #include "settings/autorun_store.h"
 #include "settings/raw_store.h"
+#include "timezones/ole_date.h"
 
 // The system services one clock process uses, picked for the platform it runs on.
 struct PlatformServices {
@@ -19,9 +20,10 @@ struct PlatformServices {
     std::unique_ptr<PowerPrivilege> Power;   // the shutdown privilege
     std::unique_ptr<LocalTimeSource> Time;   // the machine's clock and zone
     std::unique_ptr<WeekdayNames> Weekdays;  // weekday names of the user's locale
+    DateTimeSeparators Separators;           // the same locale's date and time separators
 };
 
 // The services of the user's session: the registry file, the autostart folder, the X display of
 // $DISPLAY, xdg-open, logind on the system bus, the system's time zone, the
-// locale's weekday names.
+// locale's weekday names and separators.
 PlatformServices CreatePlatformServices();

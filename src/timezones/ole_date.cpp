@@ -111,7 +111,10 @@ int OleDate::DayOfWeek() const {
     return static_cast<int>(((days + 5) % 7 + 7) % 7) + 1;
 }
 
-QString FormatOleDate(const OleDate& date, OleDateFormat format) {
+QString FormatOleDate(const OleDate& date, OleDateFormat format,
+                      const DateTimeSeparators& separators) {
+    const QString& ds = separators.Date;
+    const QString& ts = separators.Time;
     int y, m, d;
     const int h = date.Hour();
     const int h12 = h % 12 == 0 ? 12 : h % 12;
@@ -120,13 +123,13 @@ QString FormatOleDate(const OleDate& date, OleDateFormat format) {
     const QString ss = TwoDigits(date.Second());
     switch (format) {
         case OleDateFormat::Time24:
-            return TwoDigits(h) + u':' + mm + u':' + ss;
+            return TwoDigits(h) + ts + mm + ts + ss;
         case OleDateFormat::Time12:
-            return TwoDigits(h12) + u':' + mm + u':' + ss + u' ' + ampm;
+            return TwoDigits(h12) + ts + mm + ts + ss + u' ' + ampm;
         case OleDateFormat::HourMinute24:
-            return TwoDigits(h) + u':' + mm;
+            return TwoDigits(h) + ts + mm;
         case OleDateFormat::HourMinute12:
-            return TwoDigits(h12) + u':' + mm + u' ' + ampm;
+            return TwoDigits(h12) + ts + mm + u' ' + ampm;
         default:
             break;
     }
@@ -136,11 +139,11 @@ QString FormatOleDate(const OleDate& date, OleDateFormat format) {
     const QString yyyy = QString::number(y).rightJustified(4, QLatin1Char('0'));
     switch (format) {
         case OleDateFormat::YearMonthDay:
-            return yyyy + u'/' + TwoDigits(m) + u'/' + TwoDigits(d);
+            return yyyy + ds + TwoDigits(m) + ds + TwoDigits(d);
         case OleDateFormat::DayMonthYear:
-            return TwoDigits(d) + u'/' + TwoDigits(m) + u'/' + yyyy;
+            return TwoDigits(d) + ds + TwoDigits(m) + ds + yyyy;
         case OleDateFormat::MonthDayYear:
-            return TwoDigits(m) + u'/' + TwoDigits(d) + u'/' + yyyy;
+            return TwoDigits(m) + ds + TwoDigits(d) + ds + yyyy;
         default:
             return {};
     }

@@ -45,7 +45,22 @@ class OleDate {
     std::int64_t seconds_ = 0;  // seconds since 1899-12-30 00:00:00
 };
 
-// The patterns the program formats with. "/" and ":" stay as they are.
+// The date and time separators that the "/" and ":" of the patterns stand for:
+// the user's locale's, "/" and ":" where it gives none.
+struct DateTimeSeparators {
+    QString Date = QStringLiteral("/");
+    QString Time = QStringLiteral(":");
+    friend bool operator==(const DateTimeSeparators&, const DateTimeSeparators&) = default;
+};
+
+// The separators of a locale's numeric date and time patterns in strftime form
+// (the C library's D_FMT and T_FMT): the text between the first two fields when
+// it is the same between the next two (if there are), is 1 to 4 characters long and holds no
+// letter or digit ("%d.%m.%Y" gives "."). "%Y年%m月%d日" separates with words, not
+// separators, and keeps the default; so does an empty pattern.
+DateTimeSeparators SeparatorsFromPatterns(const QString& datePattern, const QString& timePattern);
+
+// The patterns the program formats with.
 enum class OleDateFormat {
     Time24,        // "HH:mm:ss"
     Time12,        // "hh:mm:ss AM/PM"
@@ -56,4 +71,5 @@ enum class OleDateFormat {
     MonthDayYear,  // "mm/dd/yyyy"
 };
 
-QString FormatOleDate(const OleDate& date, OleDateFormat format);
+QString FormatOleDate(const OleDate& date, OleDateFormat format,
+                      const DateTimeSeparators& separators = {});

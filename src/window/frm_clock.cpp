@@ -250,7 +250,8 @@ void FrmClock::DrawClock() {
         return;
     }
     // 3.-8. Texts, sizes and sweeps.
-    const FrameModel next = ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_);
+    const FrameModel next =
+        ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_, sources_.Separators);
 
     // 9.-15. Cleared surface, disc, rings, texts, scale, focus ring, buttons: only
     // the rows that differ from the frame the surface holds.

@@ -27,6 +27,7 @@ struct ClockFaceSources {
     std::int32_t& LocalZoneState;
     LocalTimeSource& Time;
     const WeekdayNames& Weekdays;
+    const DateTimeSeparators& Separators;
     const FaceGeometry& Geometry;
     const DrawingTools& Tools;
     const ButtonSprite& Sprite;

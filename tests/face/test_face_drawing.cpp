@@ -52,11 +52,13 @@ struct Face {
         const double c = geometry.FaceCenter;
         return PixelAt(c + radius * std::sin(a), c - radius * std::cos(a));
     }
+    // The face's coordinates put pixel centres on whole numbers: pixel 40 spans
+    // 39.5 to 40.5.
     QColor PixelAt(double x, double y) const {
         const QImage& image = graphics.Image();
         const qreal dpr = image.devicePixelRatio();
-        return image.pixelColor(static_cast<int>(std::floor(x * dpr)),
-                                static_cast<int>(std::floor(y * dpr)));
+        return image.pixelColor(static_cast<int>(std::floor((x + 0.5) * dpr)),
+                                static_cast<int>(std::floor((y + 0.5) * dpr)));
     }
 
     double SecondRadius() const {
@@ -335,6 +337,52 @@ class TestFaceDrawing : public QObject {
         QVERIFY(face.At(r + h / 2, 90 + 30).alpha() > 0);
     }
 
+    // A 1-pixel line at a whole coordinate covers one row (or column) of face
+    // pixels at its full colour, and leaves its neighbours to the disc.
+    void onePixelLinesCoverOnePixel_data() {
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<int>("along");   // face pixel along the line
+        QTest::addColumn<int>("across");  // face pixel the line covers
+        // Defaults: centre 123, R 48, H = M = S = 18.
+        QTest::newRow("9 o'clock tick, 1x") << 1.0 << true << 123 - 75 << 123;
+        QTest::newRow("9 o'clock tick, 2x") << 2.0 << true << 123 - 75 << 123;
+        QTest::newRow("12 o'clock tick, 1x") << 1.0 << false << 123 - 75 << 123;
+        QTest::newRow("circle B at twelve, 1x") << 1.0 << true << 122 << 123 - 48;
+        QTest::newRow("circle B at twelve, 2x") << 2.0 << true << 122 << 123 - 48;
+        QTest::newRow("circle D at six, 1x") << 1.0 << true << 124 << 123 + 84;
+        QTest::newRow("circle C at three, 2x") << 2.0 << false << 124 << 123 + 66;
+    }
+    void onePixelLinesCoverOnePixel() {
+        QFETCH(qreal, dpr);
+        QFETCH(bool, horizontal);
+        QFETCH(int, along);
+        QFETCH(int, across);
+        ClockSettings s = Invisible();
+        s.BackgroundColor = Argb(0xFF000000);
+        s.ClockScaleColor = Argb(0xFFFFFFFF);
+        s.DisplayScale = 0;
+        Face face(s, dpr);
+        const QImage& image = face.Draw(At(8, 20, 30));
+        const int scale = static_cast<int>(dpr);
+        // On the opaque black disc, a grey level tells how much of the line a pixel has.
+        auto grey = [&](int devAlong, int devAcross) {
+            const QColor c = horizontal ? image.pixelColor(devAlong, devAcross)
+                                        : image.pixelColor(devAcross, devAlong);
+            return c.alpha() == 255 ? c.green() : -1;
+        };
+        for (int k = 0; k < scale; ++k) {
+            const int a = along * scale + k;
+            for (int d = 0; d < scale; ++d) {
+                QVERIFY2(grey(a, across * scale + d) >= 0xE0, "the line is not at full colour");
+            }
+            for (int next : {across * scale - 1, (across + 1) * scale}) {
+                const int g = grey(a, next);
+                QVERIFY2(g >= 0 && g <= 0x20, "the line spreads to a neighbouring pixel");
+            }
+        }
+    }
+
     // The parts drawn ahead look as those the frame strokes itself, at any pixel ratio.
     void picturesMatchDirectDrawing_data() {
         QTest::addColumn<qreal>("dpr");
@@ -416,9 +464,10 @@ class TestFaceDrawing : public QObject {
         Face face(s);
         const QImage& image = face.Draw(At(8, 20, 30), QStringLiteral("Office"), false, hover);
         const QRect strip(246 - 21, 21, 21, 63);
-        // Nothing else is drawn in the right margin.
-        QVERIFY(AllTransparent(image, QRect(225, 0, 21, 21)));
-        QVERIFY(AllTransparent(image, QRect(225, 84, 21, 246 - 84)));
+        // Nothing else is drawn in the right margin (the disc's edge runs through
+        // the middle of column 225).
+        QVERIFY(AllTransparent(image, QRect(226, 0, 20, 21)));
+        QVERIFY(AllTransparent(image, QRect(226, 84, 20, 246 - 84)));
         if (column < 0) {
             QVERIFY(AllTransparent(image, strip));
             return;

@@ -1,43 +1,16 @@
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include "support/compiled_locales.h"
 
 #include "platform/linux/weekday_names_linux.h"
 
-// Locales are compiled into a folder of the test's own (LOCPATH), so the test
-// needs no locale installed on the machine.
 class TestWeekdayNames : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(locales_.isValid());
-        const struct {
-            const char* source;
-            const char* charmap;
-            const char* name;
-        } wanted[] = {{"de_DE", "UTF-8", "de_DE.UTF-8"}, {"zh_CN", "GBK", "zh_CN.GBK"}};
-        for (const auto& w : wanted) {
-            // localedef would unpack the character map itself and leave its gzip
-            // unreaped; unpack it here instead.
-            const QString charmap = locales_.filePath(QString::fromLatin1(w.charmap));
-            if (!QFile::exists(charmap)) {
-                QProcess gzip;
-                gzip.setStandardOutputFile(charmap);
-                gzip.start(QStringLiteral("gzip"),
-                           {QStringLiteral("-dc"), QStringLiteral("/usr/share/i18n/charmaps/%1.gz")
-                                                       .arg(QString::fromLatin1(w.charmap))});
-                QVERIFY2(gzip.waitForFinished(60000) && gzip.exitCode() == 0, w.charmap);
-            }
-            QProcess localedef;
-            localedef.start(
-                QStringLiteral("localedef"),
-                {QStringLiteral("-i"), QString::fromLatin1(w.source), QStringLiteral("-f"), charmap,
-                 locales_.filePath(QString::fromLatin1(w.name))});
-            QVERIFY2(localedef.waitForFinished(60000), "localedef did not finish");
-            QVERIFY2(localedef.exitCode() == 0, localedef.readAllStandardError().constData());
-        }
-        qputenv("LOCPATH", locales_.path().toLocal8Bit());
+        const QString failed =
+            locales_.Compile({{"de_DE", "UTF-8", "de_DE.UTF-8"}, {"zh_CN", "GBK", "zh_CN.GBK"}});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     void names_data() {
@@ -85,7 +58,7 @@ class TestWeekdayNames : public QObject {
         }
     }
 
-    QTemporaryDir locales_;
+    CompiledLocales locales_;
 };
 
 QTEST_APPLESS_MAIN(TestWeekdayNames)

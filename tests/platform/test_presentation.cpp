@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "face/layered_presenter.h"
+#include "face/opaque_look.h"
 #include "platform/x11/compositor_watch.h"
 
 namespace {
@@ -57,9 +58,11 @@ QImage Recoloured(QImage image) {
     return image;
 }
 
-// What the X server shows for an image pixel: its premultiplied colour.
+// What the X server shows for an image pixel without a compositing manager: its
+// own colour, not premultiplied.
 QRgb Shown(const QImage& image, QPoint at) {
-    return reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()] & 0xffffff;
+    return qUnpremultiply(reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()]) &
+           0xffffff;
 }
 
 template <typename T>
@@ -142,10 +145,14 @@ class XClient {
                      e->bounding_shape_extents_width, e->bounding_shape_extents_height);
     }
 
-    QRgb RootPixel(QPoint at) const {
+    QRgb RootPixel(QPoint at) const { return Pixel(m_root, at) & 0xffffff; }
+
+    // The pixel `window` holds at `at` (its own coordinates), alpha and all on a
+    // 32-bit window.
+    QRgb Pixel(xcb_window_t window, QPoint at) const {
         auto reply = Take(xcb_get_image_reply(
             m_c,
-            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<int16_t>(at.x()),
+            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(at.x()),
                           static_cast<int16_t>(at.y()), 1, 1, ~0u),
             nullptr));
         if (!reply || xcb_get_image_data_length(reply.get()) < 4) {
@@ -153,7 +160,7 @@ class XClient {
         }
         QRgb pixel = 0;
         std::memcpy(&pixel, xcb_get_image_data(reply.get()), 4);
-        return pixel & 0xffffff;
+        return pixel;
     }
 
     void WatchShapes(xcb_window_t window) { xcb_shape_select_input(m_c, window, 1); }
@@ -273,6 +280,8 @@ class TestPresentation : public QObject {
     void clicksFollowDrawnPixels();
     void shapesSentOnlyWhenChanged_data();
     void shapesSentOnlyWhenChanged();
+    void serverHoldsTheLook_data();
+    void serverHoldsTheLook();
     void boundingShapeFollowsCompositor_data();
     void boundingShapeFollowsCompositor();
     void shapesFollowTheNativeWindow();
@@ -392,6 +401,51 @@ void TestPresentation::shapesSentOnlyWhenChanged() {
     // The caller cannot always tell, so it says the outline may have changed.
     QVERIFY(m_clock.presenter.Push(second, true));
     QCOMPARE(m_x.InputAndBoundingChanges(), std::make_pair(inputSets, boundingSets));
+}
+
+// Without a compositing manager nothing blends the window with what lies beneath:
+// partly transparent pixels are held in their own colour, and the faintest are
+// left out of the window's shape. With one, the window holds the face as drawn.
+void TestPresentation::serverHoldsTheLook_data() {
+    QTest::addColumn<bool>("compositor");
+    QTest::addColumn<QRgb>("drawn");  // not premultiplied
+    QTest::addColumn<QRgb>("held");
+    QTest::addColumn<bool>("shaped");
+    QTest::newRow("translucent red") << false << QRgb(0x80ff0000) << QRgb(0xffff0000) << true;
+    // Premultiplied and back, as the surface holds it.
+    QTest::newRow("default scale") << false << QRgb(0x77777777)
+                                   << (qUnpremultiply(qPremultiply(0x77777777)) | 0xff000000)
+                                   << true;
+    QTest::newRow("text edge") << false << QRgb(0x50ffffff) << QRgb(0xffffffff) << true;
+    QTest::newRow("faint edge") << false << QRgb(0x20ffffff) << QRgb(0) << false;
+    QTest::newRow("speck") << false << QRgb(0x01777777) << QRgb(0) << false;
+    QTest::newRow("compositor, translucent red")
+        << true << QRgb(0x80ff0000) << qPremultiply(0x80ff0000) << true;
+    QTest::newRow("compositor, faint edge")
+        << true << QRgb(0x20ffffff) << qPremultiply(0x20ffffff) << true;
+}
+
+void TestPresentation::serverHoldsTheLook() {
+    QFETCH(bool, compositor);
+    QFETCH(QRgb, drawn);
+    QFETCH(QRgb, held);
+    QFETCH(bool, shaped);
+
+    SetCompositor(compositor);
+    QImage frame = Frame(kSide, false);
+    const QRect patch(60, 110, 12, 12);
+    {
+        QPainter p(&frame);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(patch, QColor::fromRgba(drawn));
+    }
+    QVERIFY(m_clock.presenter.Push(frame, true));
+    const xcb_window_t window = m_clock.Native();
+    const QPoint at = patch.center();
+    QTRY_COMPARE(m_x.Pixel(window, at), held);
+    QTRY_VERIFY(m_x.ClickWouldReach(window, m_x.RootPosition(window) + at) == shaped);
+    // The ring beside it is opaque either way.
+    QCOMPARE(m_x.Pixel(window, kRing), QRgb(0xffff0000));
 }
 
 void TestPresentation::boundingShapeFollowsCompositor_data() {
@@ -537,6 +591,7 @@ void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
         expected += QRect(r.x, r.y, r.width, r.height);
     }
     AlphaRegion whole;
+    whole.SetMinAlpha(kOpaqueLookMinAlpha);
     whole.Update(frame);
     QRegion scanned;
     for (const ShapeRect& r : whole.Rects()) {

@@ -64,6 +64,35 @@ class TestOleDate : public QObject {
         QCOMPARE(FormatOleDate(midnight.AddMinutes(720), OleDateFormat::Time12),
                  QStringLiteral("12:30:15 PM"));
         QCOMPARE(t.DayOfWeek(), 6);  // a Saturday
+        // The locale's separators stand in for "/" and ":".
+        const DateTimeSeparators dots{QStringLiteral("."), QStringLiteral(".")};
+        QCOMPARE(FormatOleDate(t, OleDateFormat::DayMonthYear, dots), QStringLiteral("04.07.2026"));
+        QCOMPARE(FormatOleDate(t, OleDateFormat::Time12, dots), QStringLiteral("03.07.09 PM"));
+    }
+
+    void separatorsFromPatterns_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("dateSeparator");
+        QTest::addColumn<QString>("timeSeparator");
+        QTest::newRow("C") << "%m/%d/%y" << "%H:%M:%S" << "/" << ":";
+        QTest::newRow("de_DE") << "%d.%m.%Y" << "%T" << "." << ":";
+        QTest::newRow("fi_FI") << "%d.%m.%Y" << "%H.%M.%S" << "." << ".";
+        QTest::newRow("composites") << "%F" << "%r" << "-" << ":";
+        QTest::newRow("flags and modifiers") << "%-d. %-m. %Ey" << "%OH:%OM" << ". " << ":";
+        QTest::newRow("zh_CN: words, not separators")
+            << "%Y年%m月%d日" << "%H时%M分%S秒" << "/" << ":";
+        QTest::newRow("two different separators") << "%Y-%m/%d" << "%H:%M.%S" << "/" << ":";
+        QTest::newRow("no separator") << "%Y%m%d" << "%H%M%S" << "/" << ":";
+        QTest::newRow("empty") << "" << "" << "/" << ":";
+        QTest::newRow("a literal percent") << "%d%%%m%%%Y" << "%H:%M" << "%" << ":";
+    }
+    void separatorsFromPatterns() {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        const DateTimeSeparators separators = SeparatorsFromPatterns(date, time);
+        QTEST(separators.Date, "dateSeparator");
+        QTEST(separators.Time, "timeSeparator");
     }
 };
 

@@ -80,6 +80,10 @@ class UserSession {
                                    item.section(u'=', 0, 0), item.section(u'=', 1), REG_DWORD);
         }
     }
+    void Write(const QString& key, const QString& name, int number) const {
+        SqliteStore store(root_.filePath("config/QuorvSoft/Quorv Clock/registry.sqlite3"));
+        Registry(store).WriteRegValue(key, name, QString::number(number), REG_DWORD);
+    }
     // A value of this clock's settings key.
     RegValue Setting(const QString& clock, const QString& name) const {
         return Read("HKEY_CURRENT_USER\\Software\\Quorv Clock\\" + clock, name);
@@ -94,8 +98,14 @@ class UserSession {
 // starts can be found and ended.
 class Clock {
   public:
-    Clock(const UserSession& session, const QStringList& arguments) {
-        process_.setProcessEnvironment(session.Environment());
+    // `display` empty: the session's own.
+    Clock(const UserSession& session, const QStringList& arguments,
+          const QByteArray& display = {}) {
+        QProcessEnvironment env = session.Environment();
+        if (!display.isEmpty()) {
+            env.insert("DISPLAY", QString::fromLatin1(display));
+        }
+        process_.setProcessEnvironment(env);
         process_.setChildProcessModifier([] { setpgid(0, 0); });
         process_.start(qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock", arguments);
     }
@@ -163,15 +173,53 @@ inline QPoint WindowOrigin(WindowHandle window, const QString& display = {}) {
 }
 
 // The window of a running clock, once it is there; 0 after the start timeout.
-inline WindowHandle WaitForClockWindow(X11ClockWindows& windows, const QString& name) {
+// A clock's window, or with `caption` any window of the clock's class.
+inline WindowHandle WaitForClockWindow(X11ClockWindows& windows, const QString& name,
+                                       const QString& caption = {}) {
     const QDeadlineTimer deadline(kStartTimeoutMs);
     do {
-        if (const WindowHandle window = windows.FindWindow(kClass, Caption(name))) {
+        if (const WindowHandle window =
+                windows.FindWindow(kClass, caption.isEmpty() ? Caption(name) : caption)) {
             return window;
         }
         QTest::qWait(20);
     } while (!deadline.hasExpired());
     return 0;
 }
+
+// An X server of the test's own, beside the test environment's, that a test may
+// stop under a clock.
+class PrivateDisplay {
+  public:
+    PrivateDisplay() {
+        server_.setChildProcessModifier([] { setpgid(0, 0); });
+        server_.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "640x480x24",
+                               "-nolisten", "tcp"});
+        const QDeadlineTimer deadline(kStartTimeoutMs);
+        while (!server_.canReadLine() && !deadline.hasExpired() &&
+               server_.state() != QProcess::NotRunning) {
+            server_.waitForReadyRead(100);
+        }
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty()) {
+            name_ = ":" + number;
+        }
+    }
+    ~PrivateDisplay() { Stop(); }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    QByteArray Name() const { return name_; }
+    void Stop() {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.kill();
+            server_.waitForFinished(5000);
+        }
+    }
+
+  private:
+    QProcess server_;
+    QByteArray name_;
+};
 
 }  // namespace clock_process

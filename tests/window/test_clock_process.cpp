@@ -190,6 +190,92 @@ class TestClockProcess : public QObject {
         QTRY_VERIFY(clock.LeftNothing());
     }
 
+    // Another program destroys the clock's window: the clock ends as if closed,
+    // saving, and lets the next start show it again.
+    void windowDestroyedEndsTheClockAsAClose() {
+        UserSession session;
+        Clock clock(session, {"Oslo"});
+        QVERIFY(clock.Started());
+        const WindowHandle window = WaitForWindow("Oslo");
+        QVERIFY(window != 0);
+        QCOMPARE(QProcess::execute("xdotool", {"windowclose", QString::number(window)}), 0);
+        QVERIFY(clock.EndsWith(0));
+        QCOMPARE(session.Read("HKEY_CURRENT_USER\\Software\\Quorv Clock\\Oslo", "Enable")
+                     .AsNumber(),
+                 1);
+        QTRY_VERIFY(clock.LeftNothing());
+
+        Clock again(session, {"Oslo"});
+        QVERIFY(again.Started());
+        const WindowHandle shown = WaitForWindow("Oslo");
+        QVERIFY(shown != 0);
+        QVERIFY(windows_.CloseAndWait(shown, std::chrono::seconds(10)));
+        QVERIFY(again.EndsWith(0));
+    }
+
+    // The session ends by stopping the X server under the clock: it ends with
+    // status 1, and its record is saved (a radius out of range back as the default).
+    void displayGoneSavesTheRecord() {
+        UserSession session;
+        const QString key = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\Rome";
+        session.Write(key, "ClockRadius", 5000);
+        PrivateDisplay display;
+        QVERIFY(!display.Name().isEmpty());
+        Clock clock(session, {"Rome"}, display.Name());
+        QVERIFY(clock.Started());
+        {
+            X11ClockWindows there(display.Name());
+            QVERIFY(WaitForWindow("Rome", there) != 0);
+        }
+        display.Stop();
+        QVERIFY(clock.EndsWith(1));
+        QCOMPARE(session.Read(key, "ClockRadius").AsNumber(), 48);
+        QCOMPARE(session.Read(key, "Enable").AsNumber(), 1);
+        QTRY_VERIFY(clock.LeftNothing());
+    }
+
+    // The lock is the user's, the window lookup one display's: a start on another
+    // display says where the clock runs, on standard error and in a message box.
+    // Ended while it says so (the session's end), it writes nothing.
+    void startOnAnotherDisplaySaysWhereItRuns_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("message answered") << true;
+        QTest::newRow("ended by a signal") << false;
+    }
+    void startOnAnotherDisplaySaysWhereItRuns() {
+        QFETCH(bool, answered);
+        UserSession session;
+        const QString key = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\Quito";
+        session.Write(key, "ClockRadius", 60);
+        Clock first(session, {"Quito"});
+        QVERIFY(first.Started());
+        const WindowHandle window = WaitForWindow("Quito");
+        QVERIFY(window != 0);
+
+        PrivateDisplay display;
+        QVERIFY(!display.Name().isEmpty());
+        Clock second(session, {"quito"}, display.Name());
+        QVERIFY(second.Started());
+        X11ClockWindows there(display.Name());
+        const WindowHandle box = WaitForWindow(QString(), there, "Quorv Clock");
+        QVERIFY(box != 0);
+        QVERIFY2(second.Output().contains("The clock \"quito\" already runs on display " +
+                                          qgetenv("DISPLAY")),
+                 "no word of where it runs");
+        if (answered) {
+            QVERIFY(there.CloseAndWait(box, std::chrono::seconds(10)));
+            QVERIFY(second.EndsWith(1));
+        } else {
+            session.Write(key, "ClockRadius", 70);  // as the running clock saves it
+            second.Signal(SIGTERM);
+            QVERIFY(second.EndsWith(1));
+            QCOMPARE(session.Read(key, "ClockRadius").AsNumber(), 70);
+        }
+        QVERIFY(first.Running());
+        QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+        QVERIFY(first.EndsWith(0));
+    }
+
     void withoutADisplayNothingIsWritten_data() {
         QTest::addColumn<QString>("display");  // empty: unset
         QTest::newRow("unset") << "";
@@ -218,6 +304,11 @@ class TestClockProcess : public QObject {
 
   private:
     WindowHandle WaitForWindow(const QString& name) { return WaitForClockWindow(windows_, name); }
+    // A clock's window, or with `caption` any window of the clock's class.
+    static WindowHandle WaitForWindow(const QString& name, X11ClockWindows& windows,
+                                      const QString& caption = {}) {
+        return WaitForClockWindow(windows, name, caption);
+    }
 
     X11ClockWindows windows_;
     x11_test::ForeignWindow x11_;  // also reads what others see of any window

@@ -13,6 +13,13 @@ class FileLock : public InstanceLock {
   public:
     explicit FileLock(int fd) : fd_(fd) {}
     ~FileLock() override { close(fd_); }
+    bool Record(const QByteArray& text) override {
+        if (ftruncate(fd_, 0) != 0) {
+            return false;
+        }
+        const auto size = static_cast<size_t>(text.size());
+        return pwrite(fd_, text.constData(), size, 0) == static_cast<ssize_t>(size);
+    }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
@@ -36,4 +43,13 @@ LockAttempt TryLockFile(const QString& path) {
         return {nullptr, held};
     }
     return {std::make_unique<FileLock>(fd), false};
+}
+
+QByteArray ReadLockFile(const QString& path) {
+    constexpr qint64 kMostRead = 4096;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.read(kMostRead);
 }

@@ -50,7 +50,8 @@ void SendRects(xcb_connection_t* connection, xcb_shape_op_t op, xcb_shape_kind_t
     std::size_t done = 0;
     do {
         const std::size_t count = std::min(perRequest, rects.size() - done);
-        const auto thisOp = done > 0 && op == XCB_SHAPE_SO_SET ? XCB_SHAPE_SO_UNION : op;
+        const xcb_shape_op_t thisOp =
+            done > 0 && op == XCB_SHAPE_SO_SET ? xcb_shape_op_t{XCB_SHAPE_SO_UNION} : op;
         xcb_shape_rectangles(connection, thisOp, kind, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
                              static_cast<uint32_t>(count), all + done);
         done += count;

@@ -19,6 +19,16 @@ std::optional<QString> CheckX11Display() {
     return std::nullopt;
 }
 
+QString X11DisplayName() {
+    QString name = qEnvironmentVariable("DISPLAY");
+    const qsizetype colon = name.lastIndexOf(u':');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (colon >= 0 && dot > colon) {
+        name.truncate(dot);
+    }
+    return name;
+}
+
 bool QtPlatformUnchosen() {
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
