@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "alarms/alarm_record.h"
+#include "alarms/alarm_scheduler.h"
 #include "face/button_sprite.h"
 #include "face/draw_clock.h"
 #include "face/drawing_tools.h"
@@ -16,6 +20,7 @@
 #include "timezones/time_zone_table.h"
 
 class FrmClock;
+class FrmTip;
 
 // The state of one clock process, with the names the program gives it, and the
 // services it works through. Made once by Main; every procedure gets it by
@@ -53,8 +58,12 @@ class ClockApp {
     ::FacePictures FacePictures;
     ::ButtonSprite ButtonSprite;
 
+    ::AlarmTable AlarmTable{};
+    std::int32_t AlarmCount = 0;
     // The alarm the notice window shows; -1 for none.
     std::int32_t TipAlarmIndex = -1;
+    // The zone minute an alarm last fired in; none yet.
+    std::optional<::LastAlarmMinute> LastAlarmMinute;
 
     // Set when ExitClock has begun, so it runs once whoever asks.
     bool ExitClockBegun = false;
@@ -65,4 +74,6 @@ class ClockApp {
     std::unique_ptr<TerminationSignals> EndSignals;
 
     std::unique_ptr<::FrmClock> FrmClock;
+    // Open while an alarm shows; it deletes itself when closed.
+    QPointer<::FrmTip> FrmTip;
 };

@@ -1,5 +1,6 @@
 #include "app/drawing_resources.h"
 
+#include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
 #include "app/settings_steps.h"
@@ -31,6 +32,9 @@ void CreateClockWindow(ClockApp& app) {
     // Closing the window, from inside or outside, ends the clock.
     QObject::connect(app.FrmClock.get(), &FrmClock::Unloading, app.FrmClock.get(),
                      [&app] { ExitClock(app, true); });
+    // Timer3: the alarms, on the wake of the second's frame.
+    QObject::connect(app.FrmClock.get(), &FrmClock::SecondTick, app.FrmClock.get(),
+                     [&app] { AlarmTick(app); });
 }
 
 void CreateDrawingTools(ClockApp& app) {

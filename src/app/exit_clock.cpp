@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
@@ -15,6 +16,7 @@ void UpdateAutorun(ClockApp&) {}
 // The notice, the menu window, the about box and the settings dialog close
 // before the clock window, once they exist.
 void CloseWindows(ClockApp& app) {
+    CloseNotice(app);
     if (app.FrmClock) {
         app.FrmClock->close();
     }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/clock_file_name.h"
 #include "app/clock_identity.h"
@@ -165,8 +166,10 @@ void WriteAlarmSound(ClockApp& app) {
     WriteResourceFile(app.AlarmSoundPath, QStringLiteral("ALARM"));
 }
 
-// 13. This clock's alarms, with the alarm file.
-void LoadAlarms(ClockApp&) {}
+// 13. This clock's alarms.
+void LoadAlarms(ClockApp& app) {
+    LoadAlarmFile(app);
+}
 // 14.
 void InitTimeZoneTable(ClockApp& app) {
     ::InitTimeZoneTable(app.TimeZoneTable);

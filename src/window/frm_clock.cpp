@@ -62,12 +62,14 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
             ScheduleNextSecond();
         }
         DrawClock();
+        Q_EMIT SecondTick();
     });
     secondAlign_.setSingleShot(true);
     secondAlign_.setTimerType(Qt::PreciseTimer);
     connect(&secondAlign_, &QTimer::timeout, this, [this] {
         Timer1.start();
         DrawClock();
+        Q_EMIT SecondTick();
     });
     frameNow_.setSingleShot(true);
     connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);

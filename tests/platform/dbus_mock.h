@@ -34,6 +34,21 @@ class PrivateBus {
     QProcess daemon_;
 };
 
+// A system bus and a session bus of the test's own, so that nothing reaches the
+// machine's logind or the desktop the tests run in.
+class PrivateBuses {
+  public:
+    bool Start(const QTemporaryDir& dir) {
+        return system_.Start(dir, "system_bus_socket", "DBUS_SYSTEM_BUS_ADDRESS") &&
+               session_.Start(dir, "session_bus_socket", "DBUS_SESSION_BUS_ADDRESS") &&
+               QDBusConnection::systemBus().isConnected() &&
+               QDBusConnection::sessionBus().isConnected();
+    }
+
+  private:
+    PrivateBus system_, session_;
+};
+
 // One python-dbusmock service: a template (logind) or a bare object with methods.
 class DBusMockService {
   public:

@@ -8,38 +8,17 @@
 #include <vector>
 
 #include "platform/linux/qt_alarm_player.h"
+#include "platform/pulse_server.h"
+#include "platform/tone_file.h"
 
 namespace {
 
-QString Pactl(const QStringList& args) {
-    QProcess pactl;
-    pactl.start("pactl", args);
-    pactl.waitForFinished(5000);
-    return pactl.exitCode() == 0 ? QString::fromUtf8(pactl.readAllStandardOutput()) : QString();
-}
-
 int Streams() {
-    return Pactl({"list", "short", "sink-inputs"}).count('\n');
+    return PulseServer::Streams();
 }
 
-// A second of a 880 Hz tone in the given WAV encoding, written by libsndfile.
-bool WriteTone(const QString& path, int format) {
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | format;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        return false;
-    }
-    std::vector<short> samples(8000);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<short>(12000 * std::sin(2 * M_PI * 880 * double(i) / 8000));
-    }
-    const bool ok = sf_write_short(file, samples.data(), sf_count_t(samples.size())) ==
-                    sf_count_t(samples.size());
-    sf_close(file);
-    return ok;
+QString Pactl(const QStringList& args) {
+    return PulseServer::Pactl(args);
 }
 
 }  // namespace
@@ -50,18 +29,7 @@ class TestAlarmPlayer : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        // The test's own HOME and XDG_RUNTIME_DIR: the server's socket lands there.
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start("pulseaudio",
-                      {"--daemonize=no", "--exit-idle-time=-1", "-n", "--disable-shm=yes",
-                       "--load=module-null-sink sink_name=nullsink",
-                       "--load=module-native-protocol-unix auth-anonymous=1"});
-        QVERIFY(server_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!Pactl({"info"}).isEmpty(), 20000);
-    }
-    void cleanupTestCase() {
-        server_.terminate();
-        server_.waitForFinished();
+        QVERIFY(server_.Start());
     }
 
     // Nothing of Qt Multimedia before the first sound: a clock started before the
@@ -106,7 +74,7 @@ class TestAlarmPlayer : public QObject {
         QVERIFY(WriteTone(tone, SF_FORMAT_PCM_16));
         player.Play(tone);
         QTRY_COMPARE(Streams(), 1);
-        QTRY_VERIFY(Pactl({"list", "sink-inputs"}).contains("Sample Specification: s16le 1ch 8000Hz"));
+        QTRY_VERIFY(PulseServer::Playing("s16le 1ch 8000Hz"));
     }
 
     void unusableFilesAreSilent_data() {
@@ -161,7 +129,7 @@ class TestAlarmPlayer : public QObject {
     }
 
     QTemporaryDir dir_;
-    QProcess server_;
+    PulseServer server_;
 };
 
 QTEST_GUILESS_MAIN(TestAlarmPlayer)

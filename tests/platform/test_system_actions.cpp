@@ -28,10 +28,7 @@ class TestSystemActions : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        QVERIFY(systemBus_.Start(dir_, "system_bus_socket", "DBUS_SYSTEM_BUS_ADDRESS"));
-        QVERIFY(sessionBus_.Start(dir_, "session_bus_socket", "DBUS_SESSION_BUS_ADDRESS"));
-        QVERIFY(QDBusConnection::systemBus().isConnected());
-        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        QVERIFY(buses_.Start(dir_));
     }
 
     // The session manager asks the user's programs to end; logind is not called.
@@ -146,7 +143,7 @@ class TestSystemActions : public QObject {
     }
 
     QTemporaryDir dir_;
-    PrivateBus systemBus_, sessionBus_;
+    PrivateBuses buses_;
 };
 
 QTEST_GUILESS_MAIN(TestSystemActions)
