@@ -73,15 +73,15 @@ void ProcessAlarm(ClockApp& app, int alarmNo) {
             }
             break;
         case AlarmDispatch::RefillNotice:
+        case AlarmDispatch::ShowNotice:
+            // One notice a clock: an open one is refilled, also when its own alarm
+            // was deleted meanwhile.
             if (app.FrmTip) {
                 app.FrmTip->ShowTip();
                 app.FrmTip->raise();
-                break;
+            } else {
+                OpenNotice(app);
             }
-            OpenNotice(app);
-            break;
-        case AlarmDispatch::ShowNotice:
-            OpenNotice(app);
             break;
         case AlarmDispatch::Nothing:
             break;
