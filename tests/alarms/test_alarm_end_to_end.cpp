@@ -28,6 +28,27 @@ QString Property(const QString& window, const QString& name) {
     return Run("xprop", {"-id", window, name});
 }
 
+// The clock in a process group of its own, ended with it at the end of the scope.
+auto Start(QProcess& clock, const QList<QPair<QString, QString>>& extra) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : extra) {
+        env.insert(name, value);
+    }
+    env.insert("TZ", "UTC");
+    env.remove("QT_QPA_PLATFORM");
+    clock.setProcessEnvironment(env);
+    clock.setProcessChannelMode(QProcess::ForwardedChannels);
+    clock.setChildProcessModifier([] { setpgid(0, 0); });
+    clock.start(qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock", {"Default"});
+    clock.waitForStarted();
+    return qScopeGuard([&clock] {
+        if (clock.state() != QProcess::NotRunning) {
+            ::kill(-pid_t(clock.processId()), SIGKILL);
+            clock.waitForFinished();
+        }
+    });
+}
+
 }  // namespace
 
 // The real program as a user meets it: a clock whose alarm file, made here byte
@@ -56,22 +77,9 @@ class TestAlarmEndToEnd : public QObject {
             QSKIP("libfaketime is not installed");
         }
         QProcess clock;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LD_PRELOAD", faketime);
-        env.insert("FAKETIME", "@2026-03-10 07:29:58");
-        env.insert("TZ", "UTC");
-        env.remove("QT_QPA_PLATFORM");
-        clock.setProcessEnvironment(env);
-        clock.setProcessChannelMode(QProcess::ForwardedChannels);
-        clock.setChildProcessModifier([] { setpgid(0, 0); });
-        clock.start(qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock", {"Default"});
-        QVERIFY(clock.waitForStarted());
-        const auto endGroup = qScopeGuard([&clock] {
-            if (clock.state() != QProcess::NotRunning) {
-                ::kill(-pid_t(clock.processId()), SIGKILL);
-                clock.waitForFinished();
-            }
-        });
+        const auto endGroup = Start(clock, {{"LD_PRELOAD", faketime},
+                                            {"FAKETIME", "@2026-03-10 07:29:58"}});
+        QVERIFY(clock.state() == QProcess::Running);
 
         QTRY_VERIFY_WITH_TIMEOUT(WindowsNamed("Quorv Clock \\{Default\\}").size() == 1, 15000);
         QCOMPARE(WindowsNamed("Default  -  ").size(), 0);
@@ -92,6 +100,30 @@ class TestAlarmEndToEnd : public QObject {
         QCOMPARE(clock.exitCode(), 0);
         QTRY_COMPARE(PulseServer::Streams(), 0);
         QCOMPARE(WindowsNamed("Default  -  ").size(), 0);
+    }
+
+    // A file of 129 records loads 128 and says so before the clock shows.
+    void unreadableFileSaysSo() {
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME") + "/QuorvSoft/Quorv Clock/";
+        QVERIFY(QDir().mkpath(data));
+        QByteArray bytes;
+        for (int i = 0; i < 129; ++i) {
+            RecordFixture record;
+            record.Time = (60 + i) / 1440.0;
+            bytes += record.Bytes();
+        }
+        QFile file(data + "Default.cfg");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        QProcess clock;
+        const auto endGroup = Start(clock, {});
+        QTRY_VERIFY_WITH_TIMEOUT(WindowsNamed("^Quorv Clock$").size() == 1, 15000);
+        QCOMPARE(WindowsNamed("Quorv Clock \\{Default\\}").size(), 0);
+        Run("xdotool", {"key", "--window", WindowsNamed("^Quorv Clock$").constFirst(), "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(WindowsNamed("Quorv Clock \\{Default\\}").size() == 1, 15000);
+        QCOMPARE(QFile(data + "Default.cfg").size(), 129 * 566);  // the file is left as it was
     }
 
   private:
