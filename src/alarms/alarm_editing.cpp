@@ -11,7 +11,8 @@ std::int32_t Count(std::int32_t alarmCount) {
 }
 
 bool Ticked(const std::vector<bool>& ticked, std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < ticked.size() && ticked[static_cast<std::size_t>(i)];
+    return i >= 0 && static_cast<std::size_t>(i) < ticked.size() &&
+           ticked[static_cast<std::size_t>(i)];
 }
 
 }  // namespace
@@ -35,9 +36,9 @@ AddAlarmResult AddAlarm(AlarmTable& table, std::int32_t& alarmCount, const NewAl
     }
     AlarmRecord record;
     record.Action = alarm.Action;
-    record.Note = (alarm.Action >= ShowNotice && alarm.Action <= ForceRebootAction ? alarm.Note
-                                                                                   : alarm.Param)
-                      .left(255);
+    record.Note =
+        (alarm.Action >= ShowNotice && alarm.Action <= ForceRebootAction ? alarm.Note : alarm.Param)
+            .left(255);
     record.Enabled = 1;
     record.Sound = alarm.Sound.left(255);
     record.AlarmTime = time;
@@ -89,7 +90,8 @@ int DeleteAlarm(AlarmTable& table, std::int32_t& alarmCount, const std::vector<b
     return count - kept;
 }
 
-QStringList AlarmListTexts(const AlarmTable& table, std::int32_t alarmCount, std::int32_t timeFormat) {
+QStringList AlarmListTexts(const AlarmTable& table, std::int32_t alarmCount,
+                           std::int32_t timeFormat) {
     QStringList items;
     const OleDateFormat format =
         timeFormat != 0 ? OleDateFormat::HourMinute24 : OleDateFormat::HourMinute12;
@@ -99,7 +101,8 @@ QStringList AlarmListTexts(const AlarmTable& table, std::int32_t alarmCount, std
             continue;
         }
         items << FormatOleDate(OleDate::FromDouble(alarm.AlarmTime), format) +
-                     (alarm.Enabled == 1 ? QStringLiteral(" - 已启用") : QStringLiteral(" - 已禁用"));
+                     (alarm.Enabled == 1 ? QStringLiteral(" - 已启用")
+                                         : QStringLiteral(" - 已禁用"));
     }
     return items;
 }
@@ -109,7 +112,9 @@ QStringList AlarmHourItems() {
     for (int hour = 0; hour < 24; ++hour) {
         const int twelve = hour % 12 == 0 ? 12 : hour % 12;
         items << (hour < 12 ? QStringLiteral("上午") : QStringLiteral("下午")) +
-                     QStringLiteral("%1 (%2)").arg(twelve, 2, 10, QLatin1Char('0')).arg(hour, 2, 10, QLatin1Char('0'));
+                     QStringLiteral("%1 (%2)")
+                         .arg(twelve, 2, 10, QLatin1Char('0'))
+                         .arg(hour, 2, 10, QLatin1Char('0'));
     }
     return items;
 }

@@ -40,7 +40,8 @@ int DeleteAlarm(AlarmTable& table, std::int32_t& alarmCount, const std::vector<b
                 std::int32_t& tipAlarmIndex);
 
 // ListAlarm's items: "07:30 - 已启用", "07:30 AM - 已禁用"; none for other Enabled values.
-QStringList AlarmListTexts(const AlarmTable& table, std::int32_t alarmCount, std::int32_t timeFormat);
+QStringList AlarmListTexts(const AlarmTable& table, std::int32_t alarmCount,
+                           std::int32_t timeFormat);
 
 // CombHour's 24 items: "上午12 (00)" ... "下午11 (23)".
 QStringList AlarmHourItems();

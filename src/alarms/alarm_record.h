@@ -6,14 +6,14 @@
 
 // One daily alarm, field for field as the alarm file holds it.
 struct AlarmRecord {
-    double AlarmTime = 0.0;      // OLE date; only hour and minute count
-    std::int32_t Enabled = 0;    // 1 on, 0 off, -1 about to be deleted
-    std::int32_t TipShown = 0;   // 1 while the notice shows this alarm
-    std::int32_t Action = 0;     // AlarmAction
-    std::int32_t Playtime = 0;   // AlarmPlaytime
+    double AlarmTime = 0.0;                   // OLE date; only hour and minute count
+    std::int32_t Enabled = 0;                 // 1 on, 0 off, -1 about to be deleted
+    std::int32_t TipShown = 0;                // 1 while the notice shows this alarm
+    std::int32_t Action = 0;                  // AlarmAction
+    std::int32_t Playtime = 0;                // AlarmPlaytime
     std::array<std::uint8_t, 32> Reserved{};  // carried through unchanged
-    QString Note;   // the notice text, or what action 6 opens
-    QString Sound;  // a WAV file, or kDefaultAlarmSound
+    QString Note;                             // the notice text, or what action 6 opens
+    QString Sound;                            // a WAV file, or kDefaultAlarmSound
 
     friend bool operator==(const AlarmRecord&, const AlarmRecord&) = default;
 };

@@ -16,7 +16,8 @@ std::int32_t HourMinute(const OleDate& date) {
 
 std::int64_t ZoneDay(const OleDate& date) {
     const std::int64_t seconds = date.Seconds();
-    return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
+    return seconds >= 0 ? seconds / kSecondsPerDay
+                        : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
 }
 
 }  // namespace

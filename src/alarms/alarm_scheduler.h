@@ -9,8 +9,8 @@
 
 // The zone minute in which an alarm last fired, with its zone date.
 struct LastAlarmMinute {
-    std::int64_t ZoneDay = 0;    // whole days of the zone date
-    std::int32_t HourMinute = 0; // hour * 60 + minute
+    std::int64_t ZoneDay = 0;     // whole days of the zone date
+    std::int32_t HourMinute = 0;  // hour * 60 + minute
     friend bool operator==(const LastAlarmMinute&, const LastAlarmMinute&) = default;
 };
 

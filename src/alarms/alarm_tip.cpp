@@ -55,7 +55,8 @@ bool AlarmTip::ShowTip() {
     const OleDate time = OleDate::FromDouble(alarm.AlarmTime);
     const QString timeText = FormatOleDate(
         time, in_.TimeFormat != 0 ? OleDateFormat::HourMinute24 : OleDateFormat::HourMinute12);
-    Caption = QStringLiteral("时钟名称： ") + in_.ClockName + QStringLiteral("  -  定时： ") + timeText;
+    Caption =
+        QStringLiteral("时钟名称： ") + in_.ClockName + QStringLiteral("  -  定时： ") + timeText;
     TipAction = alarm.Action;
 
     if (TipAction >= ShutdownAction && TipAction <= ForceRebootAction) {
@@ -74,12 +75,23 @@ bool AlarmTip::ShowTip() {
 
     Timer2Running = true;
     switch (alarm.Playtime) {
-        case OneMinute: SoundSeconds = 60; break;
-        case TwoMinutes: SoundSeconds = 120; break;
-        case ThreeMinutes: SoundSeconds = 180; break;
-        case FiveMinutes: SoundSeconds = 300; break;
-        case PlayInLoop: Timer2Running = false; break;
-        default: break;
+        case OneMinute:
+            SoundSeconds = 60;
+            break;
+        case TwoMinutes:
+            SoundSeconds = 120;
+            break;
+        case ThreeMinutes:
+            SoundSeconds = 180;
+            break;
+        case FiveMinutes:
+            SoundSeconds = 300;
+            break;
+        case PlayInLoop:
+            Timer2Running = false;
+            break;
+        default:
+            break;
     }
     SoundTicks = 0;
     SoundPath = AlarmSoundFile(alarm.Sound, in_.DataFolder, in_.PathExists);

@@ -30,12 +30,23 @@ QString SystemActionFailureText(std::int32_t action, SystemActionResult result) 
 void RunSystemAction(SystemActions& actions, std::int32_t action) {
     SystemActionResult result = SystemActionResult::Requested;
     switch (action) {
-        case ShutdownAction: result = actions.ShutdownPC(); break;
-        case RebootAction: result = actions.RebootPC(); break;
-        case LockAction: result = actions.LockPC(); break;
-        case ForcePowerOffAction: result = actions.ForcePowerOffPC(); break;
-        case ForceRebootAction: result = actions.ForceRebootPC(); break;
-        default: return;
+        case ShutdownAction:
+            result = actions.ShutdownPC();
+            break;
+        case RebootAction:
+            result = actions.RebootPC();
+            break;
+        case LockAction:
+            result = actions.LockPC();
+            break;
+        case ForcePowerOffAction:
+            result = actions.ForcePowerOffPC();
+            break;
+        case ForceRebootAction:
+            result = actions.ForceRebootPC();
+            break;
+        default:
+            return;
     }
     const QString text = SystemActionFailureText(action, result);
     if (!text.isEmpty()) {
@@ -44,8 +55,8 @@ void RunSystemAction(SystemActions& actions, std::int32_t action) {
 }
 
 void ShowClockWarning(const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quorv Clock"), text,
-                                QMessageBox::Ok);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Quorv Clock"), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->show();

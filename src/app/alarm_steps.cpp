@@ -1,10 +1,9 @@
 #include "app/alarm_steps.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
-#include "alarms/alarm_file.h"
+#include "alarms/alarm_file_messages.h"
 #include "alarms/alarm_scheduler.h"
 #include "alarms/frm_tip.h"
 #include "app/clock_app.h"
@@ -12,16 +11,12 @@
 
 namespace {
 
-void Warn(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock"), text, QMessageBox::Ok);
-    box.exec();
-}
-
 // The clock's monitor: MonitorID's screen, else the primary one.
 QRect ClockMonitor(const ClockApp& app) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     const std::int32_t id = app.ClockSettings.MonitorID;
-    QScreen* screen = id >= 0 && id < screens.size() ? screens.at(id) : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        id >= 0 && id < screens.size() ? screens.at(id) : QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
 }
 
@@ -29,10 +24,10 @@ void OpenNotice(ClockApp& app) {
     if (!app.Services.Sound || !app.Services.Actions) {
         return;
     }
-    app.FrmTip = new FrmTip(TipSources{app.AlarmTable, app.TipAlarmIndex, app.ClockName,
-                                       app.ClockSettings.TimeFormat, app.DataFolder,
-                                       app.AlarmSoundPath, *app.Services.Sound,
-                                       *app.Services.Actions, [&app] { return ClockMonitor(app); }});
+    app.FrmTip = new FrmTip(
+        TipSources{app.AlarmTable, app.TipAlarmIndex, app.ClockName, app.ClockSettings.TimeFormat,
+                   app.DataFolder, app.AlarmSoundPath, *app.Services.Sound, *app.Services.Actions,
+                   [&app] { return ClockMonitor(app); }});
     app.FrmTip->show();
     app.FrmTip->raise();
 }
@@ -40,25 +35,19 @@ void OpenNotice(ClockApp& app) {
 }  // namespace
 
 void LoadAlarmFile(ClockApp& app) {
-    if (!LoadAlarms(app.AlarmFilePath, app.AlarmTable, app.AlarmCount)) {
-        Warn(kAlarmReadFailedText);
-    }
+    LoadAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
 }
 
 bool SaveAlarmFile(ClockApp& app) {
-    if (SaveAlarms(app.AlarmFilePath, app.AlarmTable, app.AlarmCount)) {
-        return true;
-    }
-    Warn(kAlarmSaveFailedText);
-    return false;
+    return SaveAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
 }
 
 void AlarmTick(ClockApp& app) {
     if (app.AlarmCount == 0 || !app.FrmClock) {
         return;
     }
-    const std::int32_t due =
-        AlarmDue(app.AlarmTable, app.AlarmCount, app.FrmClock->CurrentZoneTime(), app.LastAlarmMinute);
+    const std::int32_t due = AlarmDue(app.AlarmTable, app.AlarmCount,
+                                      app.FrmClock->CurrentZoneTime(), app.LastAlarmMinute);
     if (due >= 0) {
         ProcessAlarm(app, due);
     }

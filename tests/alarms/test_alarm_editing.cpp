@@ -72,14 +72,12 @@ class TestAlarmEditing : public QObject {
         QTest::addColumn<int>("tipAfter");
         QTest::newRow("two of four") << std::vector<bool>{false, true, false, true} << -1
                                      << QStringList{"00:00 - 已启用", "02:00 - 已启用"} << -1;
-        QTest::newRow("the notice's alarm moves up") << std::vector<bool>{true, false, false, false} << 2
-                                                     << QStringList{"01:00 - 已启用", "02:00 - 已启用",
-                                                                    "03:00 - 已启用"}
-                                                     << 1;
-        QTest::newRow("the notice's alarm deleted") << std::vector<bool>{false, false, true} << 2
-                                                    << QStringList{"00:00 - 已启用", "01:00 - 已启用",
-                                                                   "03:00 - 已启用"}
-                                                    << -1;
+        QTest::newRow("the notice's alarm moves up")
+            << std::vector<bool>{true, false, false, false} << 2
+            << QStringList{"01:00 - 已启用", "02:00 - 已启用", "03:00 - 已启用"} << 1;
+        QTest::newRow("the notice's alarm deleted")
+            << std::vector<bool>{false, false, true} << 2
+            << QStringList{"00:00 - 已启用", "01:00 - 已启用", "03:00 - 已启用"} << -1;
         QTest::newRow("all") << std::vector<bool>(4, true) << -1 << QStringList() << -1;
     }
     void deleteTicked() {

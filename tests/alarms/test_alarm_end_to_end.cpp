@@ -77,8 +77,8 @@ class TestAlarmEndToEnd : public QObject {
             QSKIP("libfaketime is not installed");
         }
         QProcess clock;
-        const auto endGroup = Start(clock, {{"LD_PRELOAD", faketime},
-                                            {"FAKETIME", "@2026-03-10 07:29:58"}});
+        const auto endGroup =
+            Start(clock, {{"LD_PRELOAD", faketime}, {"FAKETIME", "@2026-03-10 07:29:58"}});
         QVERIFY(clock.state() == QProcess::Running);
 
         QTRY_VERIFY_WITH_TIMEOUT(WindowsNamed("Quorv Clock \\{Default\\}").size() == 1, 15000);
@@ -88,7 +88,8 @@ class TestAlarmEndToEnd : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(WindowsNamed("Default  -  ").size() == 1, 15000);
         const QString tip = WindowsNamed("Default  -  ").constFirst();
         QCOMPARE(Property(tip, "_NET_WM_NAME"),
-                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"时钟名称： Default  -  定时： 07:30 AM\""));  // 12-hour, the default
+                 QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"时钟名称： Default  -  定时： 07:30 "
+                                "AM\""));  // 12-hour, the default
         QTRY_VERIFY(Property(tip, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
         QTRY_VERIFY(PulseServer::Playing("s16le 2ch 44100Hz"));
         QCOMPARE(PulseServer::Streams(), 1);

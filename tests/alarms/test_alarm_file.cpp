@@ -40,7 +40,10 @@ QString Tool() {
 class TestAlarmFile : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void init() { QVERIFY(dir_.isValid()); path_ = dir_.filePath("Default.cfg"); }
+    void init() {
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath("Default.cfg");
+    }
     void cleanup() { QFile::remove(path_); }
 
     void recordCount_data() {
@@ -137,11 +140,13 @@ class TestAlarmFile : public QObject {
         QTest::newRow("UTF-8") << QByteArray("\xe8\xb5\xb7\xe5\xba\x8a") << QByteArray("/a.wav")
                                << QStringLiteral("起床") << QStringLiteral("/a.wav");
         // 起床 and a path under 音乐 in GBK, from a Chinese system.
-        QTest::newRow("GBK") << QByteArray("\xc6\xf0\xb4\xb2") << QByteArray("C:\\\xd2\xf4\xc0\xd6\\a.wav")
-                             << QStringLiteral("起床") << QStringLiteral("C:\\音乐\\a.wav");
+        QTest::newRow("GBK") << QByteArray("\xc6\xf0\xb4\xb2")
+                             << QByteArray("C:\\\xd2\xf4\xc0\xd6\\a.wav") << QStringLiteral("起床")
+                             << QStringLiteral("C:\\音乐\\a.wav");
         // 你好 in GBK is not valid UTF-8; 好 reads as GBK as the rest of the file.
-        QTest::newRow("GBK sound decides the note") << QByteArray("\xc4\xe3") << QByteArray("\xba\xc3")
-                                                    << QStringLiteral("你") << QStringLiteral("好");
+        QTest::newRow("GBK sound decides the note")
+            << QByteArray("\xc4\xe3") << QByteArray("\xba\xc3") << QStringLiteral("你")
+            << QStringLiteral("好");
     }
     void texts() {
         QFETCH(QByteArray, note);
@@ -166,7 +171,8 @@ class TestAlarmFile : public QObject {
         alarm.Sound = QString(300, QLatin1Char('x'));
         const QByteArray bytes = EncodeAlarmRecord(alarm);
         QCOMPARE(bytes.size(), 566);
-        QCOMPARE(bytes.mid(56, 255), (QString(84, QChar(0x95f9)) + "a").toUtf8() + QByteArray(2, ' '));
+        QCOMPARE(bytes.mid(56, 255),
+                 (QString(84, QChar(0x95f9)) + "a").toUtf8() + QByteArray(2, ' '));
         QCOMPARE(bytes.mid(311, 255), QByteArray(255, 'x'));
         AlarmTable table{};
         std::int32_t n = 0;

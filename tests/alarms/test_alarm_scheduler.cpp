@@ -6,7 +6,8 @@
 
 namespace {
 
-AlarmRecord Alarm(int hour, int minute, std::int32_t action = ShowNotice, std::int32_t enabled = 1) {
+AlarmRecord Alarm(int hour, int minute, std::int32_t action = ShowNotice,
+                  std::int32_t enabled = 1) {
     AlarmRecord alarm;
     alarm.AlarmTime = (hour * 60 + minute) / 1440.0;
     alarm.Enabled = enabled;
@@ -28,10 +29,13 @@ class TestAlarmScheduler : public QObject {
         AlarmTable table{};
         table[0] = Alarm(7, 30);
         std::optional<LastAlarmMinute> last;
-        struct Tick { OleDate Time; std::int32_t Fired; };
+        struct Tick {
+            OleDate Time;
+            std::int32_t Fired;
+        };
         const Tick ticks[] = {
-            {At(10, 7, 29, 59), -1}, {At(10, 7, 30, 0), 0},  {At(10, 7, 30, 1), -1},
-            {At(10, 7, 30, 59), -1}, {At(10, 7, 31, 0), -1}, {At(11, 7, 29, 59), -1},
+            {At(10, 7, 29, 59), -1}, {At(10, 7, 30, 0), 0},   {At(10, 7, 30, 1), -1},
+            {At(10, 7, 30, 59), -1}, {At(10, 7, 31, 0), -1},  {At(11, 7, 29, 59), -1},
             {At(11, 7, 30, 0), 0},   {At(11, 7, 30, 30), -1},
         };
         for (const Tick& tick : ticks) {
@@ -56,7 +60,9 @@ class TestAlarmScheduler : public QObject {
         settings.ZoneBiasMinutes = 540;
         std::optional<LastAlarmMinute> last;
         const OleDate machine7 = At(10, 7, 0, 0);
-        QCOMPARE(AlarmDue(table, 1, ComputeZoneTime(machine7.AddSeconds(-1), -480, 0, settings), last), -1);
+        QCOMPARE(
+            AlarmDue(table, 1, ComputeZoneTime(machine7.AddSeconds(-1), -480, 0, settings), last),
+            -1);
         QCOMPARE(AlarmDue(table, 1, ComputeZoneTime(machine7, -480, 0, settings), last), 0);
         QCOMPARE(AlarmDue(table, 1, ComputeZoneTime(At(10, 8, 0, 0), -480, 0, settings), last), -1);
     }
@@ -71,7 +77,8 @@ class TestAlarmScheduler : public QObject {
             << QList<AlarmRecord>{Alarm(8, 59), Alarm(9, 0, 1), Alarm(9, 0, 0)} << 3 << 1;
         QTest::newRow("a disabled one passed over")
             << QList<AlarmRecord>{Alarm(9, 0, 0, 0), Alarm(9, 0, 3)} << 2 << 1;
-        QTest::newRow("beyond AlarmCount") << QList<AlarmRecord>{Alarm(8, 0), Alarm(9, 0)} << 1 << -1;
+        QTest::newRow("beyond AlarmCount")
+            << QList<AlarmRecord>{Alarm(8, 0), Alarm(9, 0)} << 1 << -1;
         QTest::newRow("AlarmCount 0") << QList<AlarmRecord>{Alarm(9, 0)} << 0 << -1;
     }
     void whichAlarmFires() {
@@ -93,8 +100,10 @@ class TestAlarmScheduler : public QObject {
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("tipAfter");
         QTest::newRow("notice, none open") << 0 << -1 << int(AlarmDispatch::ShowNotice) << 1;
-        QTest::newRow("countdown takes over an open notice") << 2 << 0 << int(AlarmDispatch::RefillNotice) << 1;
-        QTest::newRow("run a file leaves the open notice alone") << 6 << 0 << int(AlarmDispatch::OpenFile) << 0;
+        QTest::newRow("countdown takes over an open notice")
+            << 2 << 0 << int(AlarmDispatch::RefillNotice) << 1;
+        QTest::newRow("run a file leaves the open notice alone")
+            << 6 << 0 << int(AlarmDispatch::OpenFile) << 0;
         QTest::newRow("run a file, none open") << 6 << -1 << int(AlarmDispatch::OpenFile) << -1;
         QTest::newRow("unknown action") << 9 << 0 << int(AlarmDispatch::Nothing) << 0;
     }
@@ -107,7 +116,8 @@ class TestAlarmScheduler : public QObject {
         table[0] = Alarm(7, 0, 1);
         table[0].TipShown = openTip == 0 ? 1 : 0;
         table[1] = Alarm(7, 1, action);
-        table[1].Note = QStringLiteral("  https://example.org/a b  ") + QChar(0) + QStringLiteral("junk");
+        table[1].Note =
+            QStringLiteral("  https://example.org/a b  ") + QChar(0) + QStringLiteral("junk");
         std::int32_t tip = openTip;
         const AlarmDispatch dispatch = ProcessAlarm(table, 1, tip);
         QCOMPARE(int(dispatch.What), step);

@@ -78,10 +78,14 @@ class TestAlarmTip : public QObject {
         QTest::addColumn<int>("action");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("shut down") << 1 << "计算机即将在 29 秒后关闭！" << "计算机即将在 0 秒后关闭！";
-        QTest::newRow("restart") << 2 << "计算机即将在 29 秒后重新启动！" << "计算机即将在 0 秒后重新启动！";
-        QTest::newRow("lock") << 3 << "计算机即将在 29 秒后锁定！" << "计算机即将在 0 秒后锁定！";
-        QTest::newRow("power off") << 4 << "计算机即将在 29 秒后被强制关闭！" << "计算机即将在 0 秒后被强制关闭！";
+        QTest::newRow("shut down") << 1 << "计算机即将在 29 秒后关闭！"
+                                   << "计算机即将在 0 秒后关闭！";
+        QTest::newRow("restart") << 2 << "计算机即将在 29 秒后重新启动！"
+                                 << "计算机即将在 0 秒后重新启动！";
+        QTest::newRow("lock") << 3 << "计算机即将在 29 秒后锁定！"
+                              << "计算机即将在 0 秒后锁定！";
+        QTest::newRow("power off") << 4 << "计算机即将在 29 秒后被强制关闭！"
+                                   << "计算机即将在 0 秒后被强制关闭！";
         QTest::newRow("force restart") << 5 << "计算机即将在29 秒后被强制重新启动！"
                                        << "计算机即将在0 秒后被强制重新启动！";
     }
@@ -171,11 +175,16 @@ class TestAlarmTip : public QObject {
     void soundFile_data() {
         QTest::addColumn<QString>("sound");
         QTest::addColumn<QString>("played");
-        QTest::newRow("its own file") << " /music/bell.wav " << "/music/bell.wav";
-        QTest::newRow("cut at NUL") << QString("/music/bell.wav") + QChar(0) + "x" << "/music/bell.wav";
-        QTest::newRow("Default Alarm Sound") << "Default Alarm Sound" << "/data/alarm.wav";
-        QTest::newRow("a deleted file") << "/music/gone.wav" << "/data/alarm.wav";
-        QTest::newRow("empty") << "" << "/data/alarm.wav";
+        QTest::newRow("its own file") << " /music/bell.wav "
+                                      << "/music/bell.wav";
+        QTest::newRow("cut at NUL") << QString("/music/bell.wav") + QChar(0) + "x"
+                                    << "/music/bell.wav";
+        QTest::newRow("Default Alarm Sound") << "Default Alarm Sound"
+                                             << "/data/alarm.wav";
+        QTest::newRow("a deleted file") << "/music/gone.wav"
+                                        << "/data/alarm.wav";
+        QTest::newRow("empty") << ""
+                               << "/data/alarm.wav";
     }
     void soundFile() {
         QFETCH(QString, sound);

@@ -128,13 +128,23 @@ class TestFrmTip : public QObject {
         QTest::addColumn<QString>("parameters");
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("message");
-        QTest::newRow("shut down") << 1 << "" << "PowerOff(true)" << "";
-        QTest::newRow("lock") << 3 << "" << "LockSession(auto)" << "";
-        QTest::newRow("power off") << 4 << "" << "PowerOff(true)" << "";
-        QTest::newRow("power off refused") << 4 << R"({"CanPowerOff": "no"})" << ""
+        QTest::newRow("shut down") << 1 << ""
+                                   << "PowerOff(true)"
+                                   << "";
+        QTest::newRow("lock") << 3 << ""
+                              << "LockSession(auto)"
+                              << "";
+        QTest::newRow("power off") << 4 << ""
+                                   << "PowerOff(true)"
+                                   << "";
+        QTest::newRow("power off refused") << 4 << R"({"CanPowerOff": "no"})"
+                                           << ""
                                            << "Power off PC error";
-        QTest::newRow("restart refused") << 5 << R"({"CanReboot": "no"})" << "" << "Reboot PC error";
-        QTest::newRow("nobody to shut down") << 1 << "-" << ""
+        QTest::newRow("restart refused") << 5 << R"({"CanReboot": "no"})"
+                                         << ""
+                                         << "Reboot PC error";
+        QTest::newRow("nobody to shut down") << 1 << "-"
+                                             << ""
                                              << "无法关闭计算机：会话管理器和 logind 都没有应答。";
     }
     void countdownEnds() {
@@ -163,7 +173,8 @@ class TestFrmTip : public QObject {
         }
         QMessageBox* box = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<QMessageBox*>(widget); candidate && candidate->isVisible()) {
+            if (auto* candidate = qobject_cast<QMessageBox*>(widget);
+                candidate && candidate->isVisible()) {
                 box = candidate;
             }
         }

@@ -71,15 +71,16 @@ class DBusMockService {
         return Launch(args << name_ << path_ << interface);
     }
     bool AddMethod(const QString& interface, const QString& method, const QString& in) {
-        QDBusMessage call = QDBusMessage::createMethodCall(name_, path_, "org.freedesktop.DBus.Mock",
-                                                           "AddMethod");
-        call << interface << method << in << "" << "";
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(name_, path_, "org.freedesktop.DBus.Mock", "AddMethod");
+        call << interface << method << in << ""
+             << "";
         return bus_.call(call).type() == QDBusMessage::ReplyMessage;
     }
     // "Name(arg, arg)" for every call made on the object, in order.
     QStringList Calls() const {
-        QDBusMessage call = QDBusMessage::createMethodCall(name_, path_, "org.freedesktop.DBus.Mock",
-                                                           "GetCalls");
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(name_, path_, "org.freedesktop.DBus.Mock", "GetCalls");
         const QDBusMessage reply = bus_.call(call);
         QStringList calls;
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {

@@ -29,9 +29,13 @@ class PulseServer {
                       {"--daemonize=no", "--exit-idle-time=-1", "-n", "--disable-shm=yes",
                        "--log-level=error", "--load=module-null-sink sink_name=nullsink",
                        "--load=module-native-protocol-unix auth-anonymous=1"});
-        return server_.waitForStarted() && QTest::qWaitFor([this] {
-                   return server_.state() != QProcess::Running || !Pactl({"info"}).isEmpty();
-               }, 20000) && server_.state() == QProcess::Running;
+        return server_.waitForStarted() &&
+               QTest::qWaitFor(
+                   [this] {
+                       return server_.state() != QProcess::Running || !Pactl({"info"}).isEmpty();
+                   },
+                   20000) &&
+               server_.state() == QProcess::Running;
     }
     ~PulseServer() {
         server_.terminate();

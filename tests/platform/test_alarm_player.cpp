@@ -102,7 +102,8 @@ class TestAlarmPlayer : public QObject {
 
   private:
     static QString Builtin() {
-        return qEnvironmentVariable("QUORV_SOURCE_DIR") + QStringLiteral("/resources/sound/alarm.wav");
+        return qEnvironmentVariable("QUORV_SOURCE_DIR") +
+               QStringLiteral("/resources/sound/alarm.wav");
     }
     // 2.5 seconds of what the null sink plays, at the tone's rate; its last second.
     static QByteArray LastSecondOfRecording() {
@@ -112,8 +113,8 @@ class TestAlarmPlayer : public QObject {
                               "--rate=8000", "--latency-msec=50"});
         // The event loop keeps running: the player is fed from it.
         QByteArray recorded;
-        (void)QTest::qWaitFor([&] { return (recorded += parec.readAllStandardOutput()).size() >= kBytes; },
-                        10000);
+        (void)QTest::qWaitFor(
+            [&] { return (recorded += parec.readAllStandardOutput()).size() >= kBytes; }, 10000);
         parec.kill();
         parec.waitForFinished();
         return recorded.size() >= kBytes ? recorded.mid(kBytes - 16000, 16000) : QByteArray();
@@ -122,7 +123,8 @@ class TestAlarmPlayer : public QObject {
     static int Loudness(const QByteArray& samples) {
         int loudest = 0;
         for (qsizetype i = 0; i + 1 < samples.size(); i += 2) {
-            const auto sample = static_cast<qint16>(quint8(samples[i]) | (quint8(samples[i + 1]) << 8));
+            const auto sample =
+                static_cast<qint16>(quint8(samples[i]) | (quint8(samples[i + 1]) << 8));
             loudest = std::max(loudest, std::abs(int(sample)));
         }
         return loudest;

@@ -10,12 +10,20 @@ struct SessionManager {
     QString Name, Path, Interface, Shutdown, Reboot, Signature;
 };
 
-const SessionManager kGnome{"org.gnome.SessionManager", "/org/gnome/SessionManager",
-                            "org.gnome.SessionManager", "RequestShutdown", "RequestReboot", ""};
-const SessionManager kKde{"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown",
+const SessionManager kGnome{"org.gnome.SessionManager",
+                            "/org/gnome/SessionManager",
+                            "org.gnome.SessionManager",
+                            "RequestShutdown",
+                            "RequestReboot",
+                            ""};
+const SessionManager kKde{"org.kde.Shutdown",  "/Shutdown",       "org.kde.Shutdown",
                           "logoutAndShutdown", "logoutAndReboot", ""};
-const SessionManager kXfce{"org.xfce.SessionManager", "/org/xfce/SessionManager",
-                           "org.xfce.Session.Manager", "Shutdown", "Restart", "b"};
+const SessionManager kXfce{"org.xfce.SessionManager",
+                           "/org/xfce/SessionManager",
+                           "org.xfce.Session.Manager",
+                           "Shutdown",
+                           "Restart",
+                           "b"};
 
 using Action = SystemActionResult (DesktopSystemActions::*)();
 
@@ -114,7 +122,8 @@ class TestSystemActions : public QObject {
         const auto logind = Logind(parameters);
         DesktopSystemActions actions;
         QCOMPARE((actions.*Actions()[action])(), SystemActionResult::Refused);
-        QCOMPARE(logind->Calls().filter(QRegularExpression("^(PowerOff|Reboot)\\(")), QStringList());
+        QCOMPARE(logind->Calls().filter(QRegularExpression("^(PowerOff|Reboot)\\(")),
+                 QStringList());
     }
 
     void nobodyAnswers() {
@@ -127,10 +136,12 @@ class TestSystemActions : public QObject {
 
   private:
     static const std::array<Action, 6>& Actions() {
-        static const std::array<Action, 6> actions{
-            nullptr, &DesktopSystemActions::ShutdownPC, &DesktopSystemActions::RebootPC,
-            &DesktopSystemActions::LockPC, &DesktopSystemActions::ForcePowerOffPC,
-            &DesktopSystemActions::ForceRebootPC};
+        static const std::array<Action, 6> actions{nullptr,
+                                                   &DesktopSystemActions::ShutdownPC,
+                                                   &DesktopSystemActions::RebootPC,
+                                                   &DesktopSystemActions::LockPC,
+                                                   &DesktopSystemActions::ForcePowerOffPC,
+                                                   &DesktopSystemActions::ForceRebootPC};
         return actions;
     }
     static std::unique_ptr<DBusMockService> Logind(const QString& parameters = {}) {

@@ -26,4 +26,3 @@ inline bool WriteTone(const QString& path, int format) {
     sf_close(file);
     return ok;
 }
-

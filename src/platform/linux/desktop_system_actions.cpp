@@ -30,9 +30,9 @@ bool Call(QDBusConnection bus, const Method& method) {
     if (!bus.interface() || !bus.interface()->isServiceRegistered(service).value()) {
         return false;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        service, QString::fromLatin1(method.Path), QString::fromLatin1(method.Interface),
-        QString::fromLatin1(method.Name));
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QString::fromLatin1(method.Path),
+                                                       QString::fromLatin1(method.Interface),
+                                                       QString::fromLatin1(method.Name));
     call.setArguments(method.Arguments);
     call.setAutoStartService(false);
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
@@ -87,37 +87,55 @@ Method LogindPower(const char* name) {
 SystemActionResult DesktopSystemActions::ShutdownPC() {
     const bool asked = CallFirst(
         QDBusConnection::sessionBus(),
-        {{"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-          "RequestShutdown", {}},
+        {{"org.gnome.SessionManager",
+          "/org/gnome/SessionManager",
+          "org.gnome.SessionManager",
+          "RequestShutdown",
+          {}},
          {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndShutdown", {}},
          {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 2, 2}},
-         {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
-          "Shutdown", {true}}});
+         {"org.xfce.SessionManager",
+          "/org/xfce/SessionManager",
+          "org.xfce.Session.Manager",
+          "Shutdown",
+          {true}}});
     return Result(asked || Call(QDBusConnection::systemBus(), LogindPower("PowerOff")));
 }
 
 SystemActionResult DesktopSystemActions::RebootPC() {
     const bool asked = CallFirst(
         QDBusConnection::sessionBus(),
-        {{"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-          "RequestReboot", {}},
+        {{"org.gnome.SessionManager",
+          "/org/gnome/SessionManager",
+          "org.gnome.SessionManager",
+          "RequestReboot",
+          {}},
          {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndReboot", {}},
          {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 1, 2}},
-         {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
-          "Restart", {true}}});
+         {"org.xfce.SessionManager",
+          "/org/xfce/SessionManager",
+          "org.xfce.Session.Manager",
+          "Restart",
+          {true}}});
     return Result(asked || Call(QDBusConnection::systemBus(), LogindPower("Reboot")));
 }
 
 SystemActionResult DesktopSystemActions::LockPC() {
-    const bool locked = CallFirst(
-        QDBusConnection::sessionBus(),
-        {{"org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
-          "org.freedesktop.ScreenSaver", "Lock", {}},
-         {"org.freedesktop.ScreenSaver", "/ScreenSaver", "org.freedesktop.ScreenSaver", "Lock", {}}});
+    const bool locked = CallFirst(QDBusConnection::sessionBus(), {{"org.freedesktop.ScreenSaver",
+                                                                   "/org/freedesktop/ScreenSaver",
+                                                                   "org.freedesktop.ScreenSaver",
+                                                                   "Lock",
+                                                                   {}},
+                                                                  {"org.freedesktop.ScreenSaver",
+                                                                   "/ScreenSaver",
+                                                                   "org.freedesktop.ScreenSaver",
+                                                                   "Lock",
+                                                                   {}}});
     // "auto": the caller's own session, or the user's display session.
-    return Result(locked || Call(QDBusConnection::systemBus(),
-                                 {kLogind, kLogindPath, kLogindManager, "LockSession",
-                                  {QStringLiteral("auto")}}));
+    return Result(
+        locked ||
+        Call(QDBusConnection::systemBus(),
+             {kLogind, kLogindPath, kLogindManager, "LockSession", {QStringLiteral("auto")}}));
 }
 
 SystemActionResult DesktopSystemActions::ForcePowerOffPC() {
