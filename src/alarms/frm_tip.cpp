@@ -17,7 +17,6 @@ constexpr QRect kLabTip(20, 14, 390, 200);
 constexpr QRect kShape1(-11, 231, 485, 55);
 constexpr QRect kCmdTip(175, 245, 90, 23);
 constexpr int kPlainLabelTop = 15;
-constexpr int kSecondMs = 1000;
 
 // "宋体" names no font here (fontconfig gives DejaVu Sans, without Chinese): the
 // Song faces and the common CJK families after it.
@@ -77,9 +76,9 @@ FrmTip::FrmTip(const TipSources& sources)
     CmdTip->setDefault(true);
     connect(CmdTip, &QPushButton::clicked, this, &QWidget::close);
 
-    Timer1.setInterval(kSecondMs);
+    Timer1.setInterval(sources.SecondMs);
     connect(&Timer1, &QTimer::timeout, this, &FrmTip::CountdownTick);
-    Timer2.setInterval(kSecondMs);
+    Timer2.setInterval(sources.SecondMs);
     connect(&Timer2, &QTimer::timeout, this, &FrmTip::SoundTick);
 
     ShowTip();

@@ -23,6 +23,9 @@ struct TipSources {
     SystemActions& Actions;
     // The clock's monitor, in device-independent pixels.
     std::function<QRect()> Monitor;
+    // The two timers' one second; tests drive the ticks themselves and give one
+    // that never comes.
+    int SecondMs = 1000;
 };
 
 // The alarm notice: on top of all windows, centred on the clock's monitor, not

@@ -16,6 +16,8 @@ namespace {
 // The built-in sound's spec; the tone is 8 kHz mono.
 const QString kBuiltinSpec = QStringLiteral("s16le 2ch 44100Hz");
 const QString kToneSpec = QStringLiteral("s16le 1ch 8000Hz");
+// The notice's timers run, but the test gives every tick itself.
+constexpr int kNeverMs = 24 * 3600 * 1000;
 
 AlarmRecord Alarm(int minute, std::int32_t action, std::int32_t playtime = OneMinute) {
     AlarmRecord alarm;
@@ -220,8 +222,9 @@ class TestFrmTip : public QObject {
   private:
     void Open(int index, QRect monitor = QRect(0, 0, 1280, 1024)) {
         tipIndex_ = index;
-        tip_ = new FrmTip(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_,
-                                     sound_, player_, actions_, [monitor] { return monitor; }});
+        tip_ =
+            new FrmTip(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_, sound_,
+                                  player_, actions_, [monitor] { return monitor; }, kNeverMs});
         tip_->show();
         QVERIFY(QTest::qWaitForWindowExposed(tip_));
     }
