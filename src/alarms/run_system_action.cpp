@@ -58,6 +58,8 @@ void ShowClockWarning(const QString& text) {
     auto* box =
         new QMessageBox(QMessageBox::Warning, QStringLiteral("Quorv Clock"), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Answering it never ends the clock, even with no other window shown.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->show();
 }
