@@ -72,8 +72,7 @@ class FrmClock : public QWidget {
     // The window is closing, from inside the program or from outside (the
     // window manager's close, another clock's manager page, the session's end).
     void Unloading();
-    // Once a second, just after the frame of the second (Timer3's work rides on
-    // this wake instead of a timer of its own).
+    // Once a second, after the frame of the new second.
     void SecondTick();
 
   protected:
