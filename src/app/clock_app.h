@@ -4,7 +4,10 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "alarms/alarm_record.h"
+#include "alarms/alarm_scheduler.h"
 #include "face/button_sprite.h"
 #include "face/draw_clock.h"
 #include "face/drawing_tools.h"
@@ -22,6 +25,7 @@ class FrmClock;
 class FrmTray;
 class FrmAbout;
 class FrmConfig;
+class FrmTip;
 
 // The state of one clock process, with the names the program gives it, and the
 // services it works through. Made once by Main; every procedure gets it by
@@ -72,8 +76,12 @@ class ClockApp {
     ::ButtonSprite ButtonSprite;
     ::MonitorTable MonitorTable;
 
+    ::AlarmTable AlarmTable{};
+    std::int32_t AlarmCount = 0;
     // The alarm the notice window shows; -1 for none.
     std::int32_t TipAlarmIndex = -1;
+    // The zone minute an alarm last fired in; none yet.
+    std::optional<::LastAlarmMinute> LastAlarmMinute;
 
     // Set when ExitClock has begun, so it runs once whoever asks.
     bool ExitClockBegun = false;
@@ -90,4 +98,6 @@ class ClockApp {
     QPointer<::FrmAbout> FrmAbout;
     // The settings dialog while it is open; it deletes itself when it closes.
     QPointer<::FrmConfig> FrmConfig;
+    // Open while an alarm shows; it deletes itself when closed.
+    QPointer<::FrmTip> FrmTip;
 };

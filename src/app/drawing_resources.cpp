@@ -2,6 +2,7 @@
 
 #include <QWindow>
 
+#include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
 #include "app/settings_steps.h"
@@ -52,6 +53,9 @@ void CreateClockWindow(ClockApp& app) {
     });
     QObject::connect(gone, &WindowGoneWatch::Gone, window,
                      [&app] { ExitClock(app, true); });
+    // Timer3: the alarms, on the wake of the second's frame.
+    QObject::connect(app.FrmClock.get(), &FrmClock::SecondTick, app.FrmClock.get(),
+                     [&app] { AlarmTick(app); });
 }
 
 void CreateDrawingTools(ClockApp& app) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <chrono>
 
+#include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
@@ -21,9 +22,10 @@ void UpdateAutorun(ClockApp& app) {
                     app.ClockSettings.Autorun);
 }
 
-// The notice and the settings dialog close before the clock window, once they
-// exist.
+// The notice first, then the menu, the about box and the clock window, which
+// takes the settings dialog with it.
 void CloseWindows(ClockApp& app) {
+    CloseNotice(app);
     if (app.FrmTray) {
         app.FrmTray->TrayMenu().close();
         app.FrmTray->close();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/catalogue_steps.h"
+#include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/clock_identity.h"
 #include "app/clock_lock.h"
@@ -245,8 +246,10 @@ void WriteAlarmSound(ClockApp& app) {
     WriteResourceFile(app.AlarmSoundPath, QStringLiteral("ALARM"));
 }
 
-// 13. This clock's alarms, with the alarm file.
-void LoadAlarms(ClockApp&) {}
+// 13. This clock's alarms.
+void LoadAlarms(ClockApp& app) {
+    LoadAlarmFile(app);
+}
 // 14.
 void InitTimeZoneTable(ClockApp& app) {
     ::InitTimeZoneTable(app.TimeZoneTable);

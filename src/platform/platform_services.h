@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "face/weekday_names.h"
+#include "platform/alarm_player.h"
 #include "platform/clock_windows.h"
 #include "platform/local_time.h"
 #include "platform/power_privilege.h"
 #include "platform/shell_open.h"
 #include "settings/autorun_store.h"
+#include "platform/system_actions.h"
 #include "settings/raw_store.h"
 #include "timezones/ole_date.h"
 
@@ -21,9 +23,12 @@ struct PlatformServices {
     std::unique_ptr<LocalTimeSource> Time;   // the machine's clock and zone
     std::unique_ptr<WeekdayNames> Weekdays;  // weekday names of the user's locale
     DateTimeSeparators Separators;           // the same locale's date and time separators
+    std::unique_ptr<SystemActions> Actions;  // shut down, restart, lock
+    std::unique_ptr<AlarmPlayer> Sound;      // the alarm notice's sound
 };
 
-// The services of the user's session: the registry file, the autostart folder, the X display of
-// $DISPLAY, xdg-open, logind on the system bus, the system's time zone, the
-// locale's weekday names and separators.
+// The services of the user's session: the registry file, the autostart folder,
+// the X display of $DISPLAY, xdg-open, logind on the system bus, the system's
+// time zone, the locale's weekday names and separators, the session manager and
+// logind for the alarms' actions, the desktop's sound server.
 PlatformServices CreatePlatformServices();

@@ -1,0 +1,84 @@
+#include "app/alarm_steps.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "alarms/alarm_file_messages.h"
+#include "alarms/alarm_scheduler.h"
+#include "alarms/frm_tip.h"
+#include "app/clock_app.h"
+#include "window/frm_clock.h"
+
+namespace {
+
+// The clock's monitor: MonitorID's screen, else the primary one.
+QRect ClockMonitor(const ClockApp& app) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const std::int32_t id = app.ClockSettings.MonitorID;
+    QScreen* screen =
+        id >= 0 && id < screens.size() ? screens.at(id) : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+void OpenNotice(ClockApp& app) {
+    if (!app.Services.Sound || !app.Services.Actions) {
+        return;
+    }
+    app.FrmTip = new FrmTip(
+        TipSources{app.AlarmTable, app.TipAlarmIndex, app.ClockName, app.ClockSettings.TimeFormat,
+                   app.DataFolder, app.AlarmSoundPath, *app.Services.Sound, *app.Services.Actions,
+                   [&app] { return ClockMonitor(app); }});
+    app.FrmTip->show();
+    app.FrmTip->raise();
+}
+
+}  // namespace
+
+void LoadAlarmFile(ClockApp& app) {
+    LoadAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
+}
+
+bool SaveAlarmFile(ClockApp& app) {
+    return SaveAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
+}
+
+void AlarmTick(ClockApp& app) {
+    if (app.AlarmCount == 0 || !app.FrmClock) {
+        return;
+    }
+    const std::int32_t due = AlarmDue(app.AlarmTable, app.AlarmCount,
+                                      app.FrmClock->CurrentZoneTime(), app.LastAlarmMinute);
+    if (due >= 0) {
+        ProcessAlarm(app, due);
+    }
+}
+
+void ProcessAlarm(ClockApp& app, int alarmNo) {
+    const AlarmDispatch dispatch = ::ProcessAlarm(app.AlarmTable, alarmNo, app.TipAlarmIndex);
+    switch (dispatch.What) {
+        case AlarmDispatch::OpenFile:
+            if (app.Services.Shell && !dispatch.Target.isEmpty()) {
+                app.Services.Shell->Open(dispatch.Target);
+            }
+            break;
+        case AlarmDispatch::RefillNotice:
+        case AlarmDispatch::ShowNotice:
+            // One notice a clock: an open one is refilled, also when its own alarm
+            // was deleted meanwhile.
+            if (app.FrmTip) {
+                app.FrmTip->ShowTip();
+                app.FrmTip->raise();
+            } else {
+                OpenNotice(app);
+            }
+            break;
+        case AlarmDispatch::Nothing:
+            break;
+    }
+}
+
+void CloseNotice(ClockApp& app) {
+    if (app.FrmTip) {
+        app.FrmTip->close();
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class ClockApp;
+
+// Start-up step 13: this clock's alarms from its alarm file; a file that cannot
+// be read shows "读取配置文件失败！ " and keeps what was read.
+void LoadAlarmFile(ClockApp& app);
+
+// Saves the table to the clock's alarm file; a failure shows "保存配置文件失败！".
+// false then, and the file stays as it was.
+bool SaveAlarmFile(ClockApp& app);
+
+// Timer3: the scheduling step on the zone time of the last frame, and
+// ProcessAlarm for the alarm whose minute has come.
+void AlarmTick(ClockApp& app);
+
+// The alarm `alarmNo` fires: its file opened, or the notice shown or taken over.
+void ProcessAlarm(ClockApp& app, int alarmNo);
+
+// The notice, when one is open, closed with its sound.
+void CloseNotice(ClockApp& app);

@@ -1,0 +1,254 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+#include "alarms/alarm_scheduler.h"
+#include "alarms/frm_tip.h"
+#include "platform/dbus_mock.h"
+#include "platform/linux/desktop_system_actions.h"
+#include "platform/linux/qt_alarm_player.h"
+#include "platform/pulse_server.h"
+#include "platform/tone_file.h"
+
+namespace {
+
+// The built-in sound's spec; the tone is 8 kHz mono.
+const QString kBuiltinSpec = QStringLiteral("s16le 2ch 44100Hz");
+const QString kToneSpec = QStringLiteral("s16le 1ch 8000Hz");
+// The notice's timers run, but the test gives every tick itself.
+constexpr int kNeverMs = 24 * 3600 * 1000;
+
+AlarmRecord Alarm(int minute, std::int32_t action, std::int32_t playtime = OneMinute) {
+    AlarmRecord alarm;
+    alarm.AlarmTime = (7 * 60 + minute) / 1440.0;
+    alarm.Enabled = 1;
+    alarm.Action = action;
+    alarm.Playtime = playtime;
+    alarm.Note = QStringLiteral("该喝水了 & 休息一下   ");
+    alarm.Sound = kDefaultAlarmSound;
+    return alarm;
+}
+
+QStringList PowerCalls(const DBusMockService& logind) {
+    QStringList calls = logind.Calls();
+    calls.removeAll("CanPowerOff()");
+    calls.removeAll("CanReboot()");
+    return calls;
+}
+
+}  // namespace
+
+// The notice window on the X server, with its sound on a null sink and its
+// actions going to a logind of the test's own.
+class TestFrmTip : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QVERIFY(buses_.Start(dir_));
+        QVERIFY(pulse_.Start());
+        tone_ = dir_.filePath("tone.wav");
+        QVERIFY(WriteTone(tone_, SF_FORMAT_PCM_16));
+        QVERIFY(PulseServer::Pactl({"list", "sink-inputs"}).isEmpty());
+    }
+    void init() {
+        table_ = {};
+        tipIndex_ = -1;
+        timeFormat_ = 1;
+    }
+    void cleanup() {
+        if (tip_) {
+            tip_->close();
+        }
+        QTRY_VERIFY(!tip_);
+        QTRY_COMPARE(PulseServer::Streams(), 0);
+        logind_.reset();
+    }
+
+    void plainNotice() {
+        table_[0] = Alarm(30, ShowNotice);
+        Open(0, QRect(400, 300, 800, 600));
+        QCOMPARE(tip_->windowTitle(), QStringLiteral("时钟名称： Default  -  定时： 07:30"));
+        QCOMPARE(tip_->LabTip->text(), QStringLiteral("该喝水了 & 休息一下"));
+        QCOMPARE(tip_->LabTip->y(), 15);
+        QVERIFY(tip_->LabTip->alignment() & Qt::AlignLeft);
+        QCOMPARE(tip_->CmdTip->text(), QStringLiteral("确定"));
+        QVERIFY(tip_->windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(!tip_->isModal());
+        QCOMPARE(tip_->size(), QSize(435, 279));
+        QTRY_COMPARE(tip_->frameGeometry().center(), QRect(400, 300, 800, 600).center());
+        // The built-in sound for "Default Alarm Sound", for one minute.
+        QTRY_VERIFY(PulseServer::Playing(kBuiltinSpec));
+        for (int second = 1; second < 60; ++second) {
+            tip_->SoundTick();
+        }
+        QCOMPARE(PulseServer::Streams(), 1);
+        tip_->SoundTick();
+        QTRY_COMPARE(PulseServer::Streams(), 0);
+        QVERIFY(tip_->isVisible());
+        QVERIFY(!tip_->Timer2.isActive());
+    }
+
+    void loopsUntilClosed() {
+        table_[0] = Alarm(30, ShowNotice, PlayInLoop);
+        table_[0].Sound = tone_;
+        Open(0);
+        QTRY_VERIFY(PulseServer::Playing(kToneSpec));
+        QVERIFY(!tip_->Timer2.isActive());
+        for (int second = 0; second < 400; ++second) {
+            tip_->SoundTick();
+        }
+        QCOMPARE(PulseServer::Streams(), 1);
+        tip_->close();  // the close box
+        QTRY_COMPARE(PulseServer::Streams(), 0);
+        QCOMPARE(tipIndex_, -1);
+        QCOMPARE(table_[0].TipShown, 0);
+    }
+
+    void cancelledAtTwelve() {
+        StartLogind();
+        table_[0] = Alarm(30, ShutdownAction);
+        Open(0);
+        QVERIFY(tip_->Timer1.isActive());
+        QCOMPARE(tip_->LabTip->y(), (279 - 90) / 2);
+        for (int second = 0; second < 18; ++second) {
+            tip_->CountdownTick();
+        }
+        QCOMPARE(tip_->CmdTip->text(), QStringLiteral("取消 (12)"));
+        QCOMPARE(tip_->LabTip->text(), QStringLiteral("计算机即将在 12 秒后关闭！"));
+        QVERIFY(tip_->LabTip->alignment() & Qt::AlignHCenter);
+        QTest::mouseClick(tip_->CmdTip, Qt::LeftButton);
+        QTRY_VERIFY(!tip_);
+        QTRY_COMPARE(PulseServer::Streams(), 0);
+        QCOMPARE(logind_->Calls(), QStringList());
+        QCOMPARE(tipIndex_, -1);
+    }
+
+    void countdownEnds_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("shut down") << 1 << ""
+                                   << "PowerOff(true)"
+                                   << "";
+        QTest::newRow("lock") << 3 << ""
+                              << "LockSession(auto)"
+                              << "";
+        QTest::newRow("power off") << 4 << ""
+                                   << "PowerOff(true)"
+                                   << "";
+        QTest::newRow("power off refused") << 4 << R"({"CanPowerOff": "no"})"
+                                           << ""
+                                           << "Power off PC error";
+        QTest::newRow("restart refused") << 5 << R"({"CanReboot": "no"})"
+                                         << ""
+                                         << "Reboot PC error";
+        QTest::newRow("nobody to shut down") << 1 << "-"
+                                             << ""
+                                             << "无法关闭计算机：会话管理器和 logind 都没有应答。";
+    }
+    void countdownEnds() {
+        QFETCH(int, action);
+        QFETCH(QString, parameters);
+        QFETCH(QString, call);
+        QFETCH(QString, message);
+        if (parameters != "-") {
+            StartLogind(parameters);
+        }
+        table_[0] = Alarm(30, action, PlayInLoop);
+        Open(0);
+        QTRY_COMPARE(PulseServer::Streams(), 1);
+        for (int second = 0; second < 29; ++second) {
+            tip_->CountdownTick();
+        }
+        QCOMPARE(tip_->CmdTip->text(), QStringLiteral("取消 (1)"));
+        if (logind_) {
+            QCOMPARE(PowerCalls(*logind_), QStringList());
+        }
+        tip_->CountdownTick();
+        QTRY_VERIFY(!tip_);
+        QTRY_COMPARE(PulseServer::Streams(), 0);
+        if (logind_) {
+            QCOMPARE(PowerCalls(*logind_), call.isEmpty() ? QStringList() : QStringList{call});
+        }
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<QMessageBox*>(widget);
+                candidate && candidate->isVisible()) {
+                box = candidate;
+            }
+        }
+        QCOMPARE(box ? box->text() : QString(), message);
+        if (box) {
+            QCOMPARE(box->windowTitle(), QStringLiteral("Quorv Clock"));
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            box->close();
+        }
+    }
+
+    // A plain alarm drops a countdown; a countdown with another sound starts
+    // again from 30 and changes the sound.
+    void takenOver() {
+        StartLogind();
+        table_[0] = Alarm(30, RebootAction);
+        table_[1] = Alarm(31, ShowNotice);
+        table_[2] = Alarm(32, ShutdownAction);
+        table_[2].Sound = tone_;
+        Open(0);
+        QTRY_VERIFY(PulseServer::Playing(kBuiltinSpec));
+        for (int second = 0; second < 10; ++second) {
+            tip_->CountdownTick();
+        }
+        QCOMPARE(ProcessAlarm(table_, 1, tipIndex_).What, AlarmDispatch::RefillNotice);
+        tip_->ShowTip();
+        QVERIFY(!tip_->Timer1.isActive());
+        QCOMPARE(tip_->LabTip->text(), QStringLiteral("该喝水了 & 休息一下"));
+        QCOMPARE(tip_->LabTip->y(), 15);
+        QCOMPARE(tip_->CmdTip->text(), QStringLiteral("确定"));
+        QCOMPARE(tip_->windowTitle(), QStringLiteral("时钟名称： Default  -  定时： 07:31"));
+
+        QCOMPARE(ProcessAlarm(table_, 2, tipIndex_).What, AlarmDispatch::RefillNotice);
+        tip_->ShowTip();
+        QTRY_VERIFY(PulseServer::Playing(kToneSpec));
+        QTRY_COMPARE(PulseServer::Streams(), 1);
+        tip_->CountdownTick();
+        QCOMPARE(tip_->CmdTip->text(), QStringLiteral("取消 (29)"));
+        QCOMPARE(sound_, tone_);
+        QCOMPARE(PowerCalls(*logind_), QStringList());
+    }
+
+  private:
+    void Open(int index, QRect monitor = QRect(0, 0, 1280, 1024)) {
+        tipIndex_ = index;
+        tip_ =
+            new FrmTip(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_, sound_,
+                                  player_, actions_, [monitor] { return monitor; }, kNeverMs});
+        tip_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tip_));
+    }
+    void StartLogind(const QString& parameters = {}) {
+        logind_ = std::make_unique<DBusMockService>(
+            QDBusConnection::systemBus(), "org.freedesktop.login1", "/org/freedesktop/login1");
+        QVERIFY(logind_->StartTemplate("logind", parameters));
+    }
+
+    QTemporaryDir dir_;
+    PrivateBuses buses_;
+    PulseServer pulse_;
+    std::unique_ptr<DBusMockService> logind_;
+    QString tone_;
+    QString dataFolder_ = qEnvironmentVariable("QUORV_SOURCE_DIR") + "/resources/sound/";
+    AlarmTable table_{};
+    std::int32_t tipIndex_ = -1;
+    QString clockName_ = QStringLiteral("Default");
+    std::int32_t timeFormat_ = 1;
+    QString sound_;
+    QtAlarmPlayer player_;
+    DesktopSystemActions actions_;
+    QPointer<FrmTip> tip_;
+};
+
+QTEST_MAIN(TestFrmTip)
+#include "test_frm_tip.moc"
