@@ -13,9 +13,9 @@
 
 namespace {
 
-// The built-in sound's spec; the tone is 8 kHz mono.
-const QString kBuiltinSpec = QStringLiteral("s16le 2ch 44100Hz");
-const QString kToneSpec = QStringLiteral("s16le 1ch 8000Hz");
+// The built-in sound's sample format; the tone is 8 kHz mono.
+const QString kBuiltinFormat = QStringLiteral("s16le 2ch 44100Hz");
+const QString kToneFormat = QStringLiteral("s16le 1ch 8000Hz");
 // The notice's timers run, but the test gives every tick itself.
 constexpr int kNeverMs = 24 * 3600 * 1000;
 
@@ -79,7 +79,7 @@ class TestFrmTip : public QObject {
         QCOMPARE(tip_->size(), QSize(435, 279));
         QTRY_COMPARE(tip_->frameGeometry().center(), QRect(400, 300, 800, 600).center());
         // The built-in sound for "Default Alarm Sound", for one minute.
-        QTRY_VERIFY(PulseServer::Playing(kBuiltinSpec));
+        QTRY_VERIFY(PulseServer::Playing(kBuiltinFormat));
         for (int second = 1; second < 60; ++second) {
             tip_->SoundTick();
         }
@@ -94,7 +94,7 @@ class TestFrmTip : public QObject {
         table_[0] = Alarm(30, ShowNotice, PlayInLoop);
         table_[0].Sound = tone_;
         Open(0);
-        QTRY_VERIFY(PulseServer::Playing(kToneSpec));
+        QTRY_VERIFY(PulseServer::Playing(kToneFormat));
         QVERIFY(!tip_->Timer2.isActive());
         for (int second = 0; second < 400; ++second) {
             tip_->SoundTick();
@@ -197,7 +197,7 @@ class TestFrmTip : public QObject {
         table_[2] = Alarm(32, ShutdownAction);
         table_[2].Sound = tone_;
         Open(0);
-        QTRY_VERIFY(PulseServer::Playing(kBuiltinSpec));
+        QTRY_VERIFY(PulseServer::Playing(kBuiltinFormat));
         for (int second = 0; second < 10; ++second) {
             tip_->CountdownTick();
         }
@@ -211,7 +211,7 @@ class TestFrmTip : public QObject {
 
         QCOMPARE(ProcessAlarm(table_, 2, tipIndex_).What, AlarmDispatch::RefillNotice);
         tip_->ShowTip();
-        QTRY_VERIFY(PulseServer::Playing(kToneSpec));
+        QTRY_VERIFY(PulseServer::Playing(kToneFormat));
         QTRY_COMPARE(PulseServer::Streams(), 1);
         tip_->CountdownTick();
         QCOMPARE(tip_->CmdTip->text(), QStringLiteral("取消 (29)"));

@@ -50,9 +50,9 @@ class PulseServer {
     }
     // The streams playing now.
     static int Streams() { return Pactl({"list", "short", "sink-inputs"}).count('\n'); }
-    // Whether a stream of this spec plays, e.g. "s16le 1ch 8000Hz".
-    static bool Playing(const QString& spec) {
-        return Pactl({"list", "sink-inputs"}).contains("Sample Specification: " + spec);
+    // Whether a stream of this sample format plays, e.g. "s16le 1ch 8000Hz".
+    static bool Playing(const QString& format) {
+        return Pactl({"list", "sink-inputs"}).contains("Sample Specification: " + format);
     }
 
   private:
