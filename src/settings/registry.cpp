@@ -37,25 +37,6 @@ RegValue DecodeText(const QByteArray& data) {
     return RegValue(QString::fromUtf8(data));
 }
 
-RegValue DecodeValue(const RawValue& value) {
-    switch (value.type) {
-        case REG_SZ:
-        case REG_EXPAND_SZ:
-        case REG_BINARY:
-        case REG_MULTI_SZ:
-            return DecodeText(value.data);
-        case REG_DWORD:
-            // A DWORD of another size is malformed; it reads as missing rather than as
-            // some of its bytes.
-            if (value.data.size() != 4) {
-                return {};
-            }
-            return RegValue(qFromLittleEndian<std::int32_t>(value.data.constData()));
-        default:
-            return {};
-    }
-}
-
 QString JoinKeyPath(const QString& parent, const QString& name) {
     return parent.isEmpty() ? name : parent + u'\\' + name;
 }
@@ -117,6 +98,25 @@ std::optional<std::int32_t> ReadRegNumber(QStringView text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
 }
 
+RegValue DecodeRegValue(const RawValue& value) {
+    switch (value.type) {
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+        case REG_BINARY:
+        case REG_MULTI_SZ:
+            return DecodeText(value.data);
+        case REG_DWORD:
+            // A DWORD of another size is malformed; it reads as missing rather than as
+            // some of its bytes.
+            if (value.data.size() != 4) {
+                return {};
+            }
+            return RegValue(qFromLittleEndian<std::int32_t>(value.data.constData()));
+        default:
+            return {};
+    }
+}
+
 std::int32_t RegValue::AsNumber() const {
     if (const auto* number = std::get_if<std::int32_t>(&value_)) {
         return *number;
@@ -146,7 +146,7 @@ RegValue Registry::ReadRegValue(const QString& registryPath, const QString& valu
     if (!value) {
         return {};
     }
-    return DecodeValue(*value);
+    return DecodeRegValue(*value);
 }
 
 int Registry::WriteRegValue(const QString& registryPath, const QString& valueName,
