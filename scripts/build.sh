@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project into build/.
+# Configures (once) and builds the project into build/, or into QUORV_BUILD_DIR;
+# QUORV_CMAKE_ARGS are added to the first configure (e.g. -DQUORV_SANITIZE=ON).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORV_BUILD_DIR:-$top/build}
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # shellcheck disable=SC2086  # several arguments in one variable
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        ${QUORV_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)"
