@@ -4,8 +4,10 @@
 // and a check that stops the run, so a wrong result is found like a crash.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +31,24 @@ inline QString FuzzUtf16(const QByteArray& bytes) {
 // Pieces between NUL bytes, as a command line's arguments arrive.
 inline QList<QByteArray> FuzzArguments(const QByteArray& bytes) {
     return bytes.split('\0');
+}
+
+// A folder of the run's own, made once and removed at exit, for readers that take a path.
+inline QString FuzzFolder() {
+    static const QTemporaryDir folder;
+    return folder.path();
+}
+
+// The bytes as the file `name` in FuzzFolder(), replaced on every call; its path.
+inline QString FuzzFile(const QByteArray& bytes, const QString& name = QStringLiteral("input")) {
+    const QString path = FuzzFolder() + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::abort();
+    }
+    return path;
 }
 
 #define FUZZ_CHECK(condition)                                                                  \

@@ -135,10 +135,11 @@ class TestClockProcess : public QObject {
             QVERIFY(window != 0);
             QCOMPARE(x11_.Property(window, "WM_CLASS"),
                      QByteArray("quorv-clock\0ThunderRT6FormDC\0", 29));
-            const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
-            QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
-            QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
-            QCOMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
+            // The window manager rewrites the states while it takes the window on.
+            const auto states = [&] { return x11_.Items(window, "_NET_WM_STATE"); };
+            QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+            QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
+            QTRY_COMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
 
             QTRY_COMPARE(session.Opened(), QStringList{QString::fromUtf16(kFaqPageAddress)});
             const QString system = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\System";
