@@ -3,7 +3,8 @@
 #     UndefinedBehaviorSanitizer, stopping at the first fault, with the bounds checks
 #     of libstdc++ and Qt's containers on. Tests write sanitizer reports, their child
 #     processes' too, to sanitizer-reports/ in the build folder, and the test
-#     sanitizer_reports fails when one is there.
+#     sanitizer_reports fails when one is there. Use clang: g++'s UBSan runtime is
+#     separate from its ASan runtime and writes to standard error instead.
 #   QUORV_FUZZ: the libFuzzer targets under fuzz/ (clang only); implies QUORV_SANITIZE
 #     and adds coverage to every object.
 option(QUORV_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

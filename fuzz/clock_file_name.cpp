@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(file.toUtf8().size() <= 255);
         FUZZ_CHECK(file == ClockFileName(name, suffix));
         FUZZ_CHECK(MatchFileNameIgnoringCase({file.toUpper(), file}, file) == file);
+        const QString matched = MatchFileNameIgnoringCase({file.toUpper(), file.toLower()}, file);
+        FUZZ_CHECK(matched.compare(file, Qt::CaseInsensitive) == 0);
     }
     return 0;
 }
