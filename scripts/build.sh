@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project into build/.
+# Configures (once) and builds the project into build/, or into QUORV_BUILD_DIR;
+# QUORV_CMAKE_ARGS are added to the first configure (e.g. -DQUORV_SANITIZE=ON), and
 # QUORV_WERROR=ON (as CI sets it) makes every compiler warning an error.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,7 +8,9 @@ build=${QUORV_BUILD_DIR:-$top/build}
 options=()
 [ -n "${QUORV_WERROR:-}" ] && options+=("-DQUORV_WERROR=$QUORV_WERROR")
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+    # shellcheck disable=SC2086  # several arguments in one variable
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "${options[@]}" ${QUORV_CMAKE_ARGS:-} >/dev/null
 elif [ ${#options[@]} -gt 0 ]; then
     cmake -B "$build" "${options[@]}" >/dev/null
 fi

@@ -10,7 +10,9 @@
 //   - a result whose UTF-8 form with the suffix would pass 255 bytes is cut on a
 //     character boundary and ends in "~" and 16 hexadecimal digits of a SHA-256 of
 //     the whole name, so long names stay apart and map the same way every time.
-// `suffix` (".cfg", ".lock") is appended and counted in the 255 bytes.
+// `suffix` (".cfg", ".lock") is appended and counted in the 255 bytes. A clock name
+// is never empty (no name on the command line is "Default"); the empty name would
+// give the suffix alone.
 QString ClockFileName(const QString& clockName, const QString& suffix);
 
 // The entry of `folderEntries` that names `fileName` when letter case is ignored,

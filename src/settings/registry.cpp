@@ -34,28 +34,6 @@ RegValue DecodeText(const QByteArray& data) {
     return RegValue(QString::fromUtf8(data));
 }
 
-RegValue DecodeValue(const RawValue& value) {
-    switch (value.type) {
-        case REG_SZ:
-        case REG_EXPAND_SZ:
-        case REG_BINARY:
-        case REG_MULTI_SZ:
-            return DecodeText(value.data);
-        case REG_DWORD: {
-            // Read into a 4-byte number that starts out 0: 1 to 3 stored bytes give
-            // the number they hold, more than 4 do not fit and read empty.
-            if (value.data.isEmpty() || value.data.size() > 4) {
-                return {};
-            }
-            char bytes[4] = {0, 0, 0, 0};
-            std::copy(value.data.cbegin(), value.data.cend(), bytes);
-            return RegValue(qFromLittleEndian<std::int32_t>(bytes));
-        }
-        default:
-            return {};
-    }
-}
-
 QString JoinKeyPath(const QString& parent, const QString& name) {
     return parent.isEmpty() ? name : parent + u'\\' + name;
 }
@@ -117,6 +95,28 @@ std::optional<std::int32_t> ReadRegNumber(QStringView text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
 }
 
+RegValue DecodeRegValue(const RawValue& value) {
+    switch (value.type) {
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+        case REG_BINARY:
+        case REG_MULTI_SZ:
+            return DecodeText(value.data);
+        case REG_DWORD: {
+            // Read into a 4-byte number that starts out 0: 1 to 3 stored bytes give
+            // the number they hold, more than 4 do not fit and read empty.
+            if (value.data.isEmpty() || value.data.size() > 4) {
+                return {};
+            }
+            char bytes[4] = {0, 0, 0, 0};
+            std::copy(value.data.cbegin(), value.data.cend(), bytes);
+            return RegValue(qFromLittleEndian<std::int32_t>(bytes));
+        }
+        default:
+            return {};
+    }
+}
+
 std::int32_t RegValue::AsNumber() const {
     if (const auto* number = std::get_if<std::int32_t>(&value_)) {
         return *number;
@@ -146,7 +146,7 @@ RegValue Registry::ReadRegValue(const QString& registryPath, const QString& valu
     if (!value) {
         return {};
     }
-    return DecodeValue(*value);
+    return DecodeRegValue(*value);
 }
 
 namespace {
@@ -221,7 +221,7 @@ int Registry::UpdateRegText(const QString& registryPath, const QString& valueNam
     const bool ok = store_.UpdateValue(
         path.keyPath, valueName,
         [&](const std::optional<RawValue>& current) -> std::optional<RawValue> {
-            const QString text = current ? DecodeValue(*current).AsText() : QString();
+            const QString text = current ? DecodeRegValue(*current).AsText() : QString();
             const std::optional<QString> next = change(text);
             if (!next) {
                 return current;

@@ -65,6 +65,11 @@ class RegValue {
     std::variant<std::monostate, QString, std::int32_t> value_;
 };
 
+// A stored value as ReadRegValue gives it: text-like types (1, 2, 3, 7) of 1 to 1024
+// bytes as their UTF-8 text, a REG_DWORD of exactly 4 bytes as its number, anything
+// else empty.
+RegValue DecodeRegValue(const RawValue& value);
+
 // Why a write did not happen; numbered after the platform's error codes.
 enum RegStatus : int {
     RegWritten = 0,

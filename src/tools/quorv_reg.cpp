@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QMap>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "platform/linux/sqlite_store.h"
 #include "settings/registry.h"
 #include "tools/reg_data.h"
+#include "tools/reg_options.h"
 
 namespace {
 
@@ -69,55 +69,6 @@ QString Usage() {
            DefaultRegistryFile() + u'\n';
 }
 
-struct Options {
-    QString operation;
-    QString key;
-    QMap<QChar, QString> values;  // 'v', 't', 'd'
-    bool force = false;
-};
-
-// nullopt for a syntax error; the allowed letters depend on the operation.
-std::optional<Options> ParseOptions(const QStringList& args) {
-    Options options;
-    options.operation = args.value(0).toLower();
-    options.key = args.value(1);
-    QString allowed;
-    if (options.operation == QLatin1String("query")) {
-        allowed = QStringLiteral("v");
-    } else if (options.operation == QLatin1String("add")) {
-        allowed = QStringLiteral("vtdf");
-    } else if (options.operation == QLatin1String("delete")) {
-        allowed = QStringLiteral("vf");
-    }
-    if (allowed.isEmpty() || args.size() < 2) {
-        return std::nullopt;
-    }
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const QChar letter = arg.size() == 2 ? arg[1].toLower() : QChar();
-        if ((arg[0] != u'/' && arg[0] != u'-') || !allowed.contains(letter)) {
-            return std::nullopt;
-        }
-        if (letter == u'f') {
-            if (options.force) {
-                return std::nullopt;
-            }
-            options.force = true;
-            continue;
-        }
-        if (i + 1 >= args.size() || options.values.contains(letter)) {
-            return std::nullopt;
-        }
-        options.values.insert(letter, args[++i]);
-    }
-    // A type or data needs a value to go to.
-    if (!options.values.contains(u'v') &&
-        (options.values.contains(u't') || options.values.contains(u'd'))) {
-        return std::nullopt;
-    }
-    return options;
-}
-
 // Asks on a terminal; without one, refuses with `refusal` and says how to go ahead.
 bool Confirm(const QString& question, const QString& refusal) {
     if (!::isatty(STDIN_FILENO)) {
@@ -138,7 +89,7 @@ bool Confirm(const QString& question, const QString& refusal) {
 
 class RegTool {
   public:
-    RegTool(const Options& options, SqliteStore& store)
+    RegTool(const RegOptions& options, SqliteStore& store)
         : options_(options),
           store_(store),
           registry_(store),
@@ -290,7 +241,7 @@ class RegTool {
         return store_.DeleteKey(KeyPath()) ? Done() : WriteFailed();
     }
 
-    const Options& options_;
+    const RegOptions& options_;
     SqliteStore& store_;
     Registry registry_;
     ParsedRegistryPath path_;
@@ -311,7 +262,7 @@ int main(int argc, char** argv) {
         Print(stdout, Usage());
         return kOk;
     }
-    const std::optional<Options> options = ParseOptions(args);
+    const std::optional<RegOptions> options = ParseRegOptions(args);
     if (!options) {
         return Error(QStringLiteral("Invalid syntax.\nType \"quorv-reg --help\" for usage."));
     }

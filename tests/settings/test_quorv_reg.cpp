@@ -255,6 +255,7 @@ class TestQuorvReg : public QObject {
             << QStringList{"add", kKey, "/v", "a", "/d"} << "Invalid syntax";
         QTest::newRow("data without value")
             << QStringList{"add", kKey, "/d", "x"} << "Invalid syntax";
+        QTest::newRow("empty option") << QStringList{"query", kKey, ""} << "Invalid syntax";
         QTest::newRow("no key") << QStringList{"query"} << "Invalid syntax";
         QTest::newRow("unknown command") << QStringList{"copy", kKey} << "Invalid syntax";
     }

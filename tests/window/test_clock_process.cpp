@@ -52,10 +52,11 @@ class TestClockProcess : public QObject {
             QCOMPARE(x11_.Property(window, "_KDE_NET_WM_DESKTOP_FILE"), id);
             QCOMPARE(x11_.Property(window, "_GTK_APPLICATION_ID"), id);
             QVERIFY(ShowsTheEmblem(x11_.Items(window, "_NET_WM_ICON")));
-            const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
-            QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
-            QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
-            QCOMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
+            // The window manager rewrites the states while it takes the window on.
+            const auto states = [&] { return x11_.Items(window, "_NET_WM_STATE"); };
+            QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+            QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
+            QTRY_COMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
 
             QTRY_COMPARE(session.Opened(), QStringList{QString::fromUtf16(kFaqPageAddress)});
             const QString system = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\System";
