@@ -14,6 +14,7 @@
 #include "app/clock_identity.h"
 #include "app/shell_commands.h"
 #include "config/clock_manager_page.h"
+#include "config/xp_tab.h"
 #include "platform/file_paths.h"
 #include "platform/linux/sqlite_store.h"
 #include "platform/linux/xdg_autostart.h"
@@ -271,7 +272,8 @@ class TestClockManagerPage : public QObject {
         OpenConfigDialog(*clock.App);
         FrmConfig* dialog = clock.App->FrmConfig.data();
         [&] { QVERIFY(dialog && QTest::qWaitForWindowActive(dialog)); }();
-        dialog->ShowPage(kPageClockManager);
+        // The tab "添加时钟".
+        QTest::mouseClick(&dialog->Tabs(), Qt::LeftButton, {}, QPoint(81 * 2 + 42, 14));
         auto* page = dialog->PicConfig(kPageClockManager).findChild<ClockManagerPage*>();
         [&] { QVERIFY(page && page->isVisible()); }();
         return *page;
