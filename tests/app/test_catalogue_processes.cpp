@@ -22,6 +22,7 @@
 #include "settings/clock_names.h"
 #include "settings/registry.h"
 #include "support/clock_process.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ class TestCatalogueProcesses : public QObject {
     }
     void init() {
         // Every test starts from an empty home.
-        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            QDir dir(qEnvironmentVariable(folder));
-            QVERIFY(dir.removeRecursively());
-            QVERIFY(dir.mkpath("."));
-        }
+        QVERIFY2(EmptyTestHome(), "run it through ctest, which gives it a home of its own");
     }
 
     void addStartsTheClockAndStopRemovesIt() {

@@ -23,6 +23,7 @@
 #include "settings/registry.h"
 #include "support/clock_process.h"
 #include "support/running_clock.h"
+#include "support/test_home.h"
 
 namespace {
 
@@ -69,11 +70,8 @@ class TestClockManagerPage : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void init() {
-        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            QDir dir(qEnvironmentVariable(folder));
-            QVERIFY(dir.removeRecursively());
-            QVERIFY(dir.mkpath(QStringLiteral(".")));
-        }
+        // Every test starts from an empty home.
+        QVERIFY2(EmptyTestHome(), "run it through ctest, which gives it a home of its own");
     }
     // The clocks the page started are nobody's children here: closed by their windows.
     void cleanup() {
