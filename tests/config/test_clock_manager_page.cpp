@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 #include "app/clock_identity.h"
@@ -173,6 +174,30 @@ class TestClockManagerPage : public QObject {
         QCOMPARE(box->text(), QStringLiteral("New York"));
         QTest::keyClicks(box, QString(70, u'x'));
         QCOMPARE(box->text().size(), 64);
+    }
+
+    // A click on an item's box ticks it; a click on its text only highlights it,
+    // and the highlighted item plays no part.
+    void ticksComeFromTheCheckBoxes() {
+        StoreCatalogue(QStringLiteral("{London}{Paris}"));
+        RunningClock own(QString::fromUtf16(kDefaultClockName));
+        ClockManagerPage& page = OpenedPage(own);
+        QListWidget* list = page.ListClock;
+        const auto at = [list](int item, int x) {
+            const QRect place = list->visualItemRect(list->item(item));
+            return QPoint(place.left() + x, place.center().y());
+        };
+        const int box = list->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2 + 4;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(1, box));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(2, 120));
+        QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+        QCOMPARE(list->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(list->currentRow(), 2);
+        QCOMPARE(page.Rules().Ticked, std::vector<bool>({false, true, false}));
+        page.CmdTimeZoneButtons[T::kDelete]->click();
+        QTRY_VERIFY(!page.Waiting());
+        QCOMPARE(StoredCatalogue(), QStringLiteral("{Paris}"));
+        QCOMPARE(Texts(page), QStringList({"Default" + kRunning, "Paris" + kNotRunning}));
     }
 
     // A clock that does not answer its close keeps the page waiting its whole
