@@ -7,9 +7,10 @@
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
+#include "config/frm_config.h"
+#include "settings/autorun.h"
 #include "shell/frm_about.h"
 #include "shell/frm_tray.h"
-#include "settings/autorun.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -32,6 +33,10 @@ void CloseWindows(ClockApp& app) {
     }
     if (app.FrmAbout) {
         app.FrmAbout->close();
+    }
+    // Without applying what its pages hold; it deletes itself later.
+    if (app.FrmConfig) {
+        app.FrmConfig->close();
     }
     if (app.FrmClock) {
         app.FrmClock->close();

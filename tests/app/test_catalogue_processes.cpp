@@ -2,7 +2,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,82 +21,21 @@
 #include "settings/autorun.h"
 #include "settings/clock_names.h"
 #include "settings/registry.h"
+#include "support/clock_process.h"
+#include "support/test_home.h"
 
 namespace {
 
-const QString kClass = "ThunderRT6FormDC";
 const QString kClocks = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\";
-constexpr int kStartTimeoutMs = 15000;
-
-QString Program() {
-    return qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock";
-}
-
-QString Caption(const QString& name) {
-    return "Quorv Clock {" + name + "}";
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The real program in a process group of its own, in this test's home.
-class Clock {
-  public:
-    explicit Clock(const QStringList& arguments, const QString& program = Program()) {
-        process_.setChildProcessModifier([] { setpgid(0, 0); });
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        process_.setProcessEnvironment(env);
-        process_.start(program, arguments);
-        if (process_.waitForStarted()) {
-            pid_ = static_cast<pid_t>(process_.processId());
-        }
-    }
-    ~Clock() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGKILL);
-        }
-        process_.waitForFinished(5000);
-    }
-    Clock(const Clock&) = delete;
-    Clock& operator=(const Clock&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    bool EndsWith(int status, int timeoutMs = kStartTimeoutMs) {
-        return process_.waitForFinished(timeoutMs) &&
-               process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == status;
-    }
-    QByteArray Output() {
-        return process_.readAllStandardOutput() + process_.readAllStandardError();
-    }
-    void Signal(int signo) const { kill(pid_, signo); }
-
-  private:
-    QProcess process_;
-    pid_t pid_ = 0;
-};
-
-// Gone, or a zombie its new parent has not reaped yet (it was started detached).
-bool Ended(pid_t pid) {
-    if (kill(pid, 0) != 0) {
-        return errno == ESRCH;
-    }
-    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    return close > 0 && stat.mid(close + 2, 1) == "Z";
-}
-
 // The name as the given bytes on the command line, whatever they decode to.
-std::unique_ptr<Clock> StartWithRawName(const QByteArray& name) {
+std::unique_ptr<ClockProcess> StartWithRawName(const QByteArray& name) {
     QString octal;
     for (const char byte : name) {
         octal +=
             QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(byte)), 3, 8, QChar(u'0'));
     }
-    return std::make_unique<Clock>(
-        QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\"", Program()}, "/bin/sh");
+    return std::make_unique<ClockProcess>(
+        QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\"", ClockProgram()}, "/bin/sh");
 }
 
 }  // namespace
@@ -109,21 +47,17 @@ class TestCatalogueProcesses : public QObject {
   private Q_SLOTS:
     void initTestCase() {
         QVERIFY(windows_.IsConnected());
-        QVERIFY(QFileInfo(Program()).isExecutable());
+        QVERIFY(QFileInfo(ClockProgram()).isExecutable());
     }
     void init() {
         // Every test starts from an empty home.
-        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            QDir dir(qEnvironmentVariable(folder));
-            QVERIFY(dir.removeRecursively());
-            QVERIFY(dir.mkpath("."));
-        }
+        QVERIFY2(EmptyTestHome(), "run it through ctest, which gives it a home of its own");
     }
 
     void addStartsTheClockAndStopRemovesIt() {
         ClockApp app(CreatePlatformServices());
         app.ClockName = "Default";
-        app.ProgramFile = Program();
+        app.ProgramFile = ClockProgram();
         LoadCatalogue(app);
         QVERIFY(AddClock(app, " Beijing ", 74));
         const WindowHandle window = WaitForWindow(Caption("Beijing"));
@@ -153,7 +87,7 @@ class TestCatalogueProcesses : public QObject {
         // wrote the autostart entry and saved before the removal took both away.
         QVERIFY(StopAndRemoveClock(app, "Beijing"));
         QTRY_VERIFY(Ended(pid_t(pid.first())));
-        QCOMPARE(windows_.FindWindow(kClass, Caption("Beijing")), 0u);
+        QCOMPARE(windows_.FindWindow(kClockClass, Caption("Beijing")), 0u);
         QVERIFY(!store.KeyExists("Software\\Quorv Clock\\Beijing"));
         QCOMPARE(registry.ReadRegValue(kClocks + "System", "Clocks").AsText(), "");
         XdgAutostart autostart(DefaultAutostartFolder());
@@ -168,7 +102,7 @@ class TestCatalogueProcesses : public QObject {
     // Every clock writes its autostart entry when it ends with Autorun 0 (the
     // default) and removes it when it ends with Autorun 1.
     void exitKeepsTheAutostartEntry() {
-        const QString program = QFileInfo(Program()).canonicalFilePath();
+        const QString program = QFileInfo(ClockProgram()).canonicalFilePath();
         XdgAutostart autostart(DefaultAutostartFolder());
         for (const int autorun : {0, 1}) {
             if (autorun == 1) {
@@ -176,7 +110,7 @@ class TestCatalogueProcesses : public QObject {
                 QVERIFY(store.SetValue("Software\\Quorv Clock\\New York", "Autorun",
                                        {REG_DWORD, QByteArray("\1\0\0\0", 4)}));
             }
-            Clock clock({"New York"});
+            ClockProcess clock({"New York"});
             const WindowHandle window = WaitForWindow(Caption("New York"));
             QVERIFY(window != 0);
             QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
@@ -214,10 +148,10 @@ class TestCatalogueProcesses : public QObject {
         QFETCH(QByteArray, name);
         QFETCH(bool, besideDefault);
         QFETCH(QString, message);
-        std::unique_ptr<Clock> other;
+        std::unique_ptr<ClockProcess> other;
         WindowHandle otherWindow = 0;
         if (besideDefault) {
-            other = std::make_unique<Clock>(QStringList{"Default"});
+            other = std::make_unique<ClockProcess>(QStringList{"Default"});
             otherWindow = WaitForWindow(Caption("Default"));
             QVERIFY(otherWindow != 0);
         }
@@ -225,7 +159,7 @@ class TestCatalogueProcesses : public QObject {
         const QStringList configBefore = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
                                              .entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
 
-        std::unique_ptr<Clock> clock = StartWithRawName(name);
+        std::unique_ptr<ClockProcess> clock = StartWithRawName(name);
         QVERIFY(clock->Started());
         const WindowHandle box = WaitForWindow("Quorv Clock Error");
         QVERIFY(box != 0);
@@ -237,7 +171,7 @@ class TestCatalogueProcesses : public QObject {
                      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  configBefore);
         if (besideDefault) {
-            QCOMPARE(windows_.FindWindows(kClass, Caption("Default")).size(), 1);
+            QCOMPARE(windows_.FindWindows(kClockClass, Caption("Default")).size(), 1);
             QVERIFY(windows_.CloseAndWait(otherWindow, std::chrono::seconds(10)));
             QVERIFY(other->EndsWith(0));
         }
@@ -260,7 +194,7 @@ class TestCatalogueProcesses : public QObject {
             QVERIFY(store.SetValue("Software\\Quorv Clock\\System", "Clocks",
                                    {REG_SZ, "{Beijing}{London}"}));
         }
-        Clock clock({});
+        ClockProcess clock({});
         QVERIFY(clock.Started());
         const WindowHandle chooser = WaitForWindow("选择时钟");
         QVERIFY(chooser != 0);
@@ -284,7 +218,7 @@ class TestCatalogueProcesses : public QObject {
         }
         const WindowHandle window = WaitForWindow(Caption(started));
         QVERIFY(window != 0);
-        QCOMPARE(windows_.FindWindow(kClass, "选择时钟"), 0u);
+        QCOMPARE(windows_.FindWindow(kClockClass, "选择时钟"), 0u);
         QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
         QVERIFY(clock.EndsWith(0));
     }
@@ -330,7 +264,7 @@ class TestCatalogueProcesses : public QObject {
         QElapsedTimer timer;
         timer.start();
         {
-            Clock clock({"Lisbon"});
+            ClockProcess clock({"Lisbon"});
             const WindowHandle window = WaitForWindow(Caption("Lisbon"));
             QVERIFY(window != 0);
             QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
@@ -350,7 +284,7 @@ class TestCatalogueProcesses : public QObject {
         QCOMPARE(store.Values(key).size(), 2);
         QCOMPARE(store.GetValue(key, "ClockRadius"), std::optional<RawValue>(radius));
 
-        Clock again({"Lisbon"});
+        ClockProcess again({"Lisbon"});
         const WindowHandle window = WaitForWindow(Caption("Lisbon"));
         QVERIFY(window != 0);
         QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
@@ -361,14 +295,7 @@ class TestCatalogueProcesses : public QObject {
 
   private:
     WindowHandle WaitForWindow(const QString& caption) {
-        const QDeadlineTimer deadline(kStartTimeoutMs);
-        do {
-            if (const WindowHandle window = windows_.FindWindow(kClass, caption)) {
-                return window;
-            }
-            QTest::qWait(20);
-        } while (!deadline.hasExpired());
-        return 0;
+        return ::WaitForWindow(windows_, caption);
     }
 
     X11ClockWindows windows_;

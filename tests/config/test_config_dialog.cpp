@@ -19,34 +19,10 @@
 #include "config/frm_alpha.h"
 #include "config/frm_config.h"
 #include "config/xp_tab.h"
+#include "support/running_clock.h"
 #include "window/frm_clock.h"
 
 namespace {
-
-// Start-up's steps for the face and the window, in this process.
-struct RunningClock {
-    std::unique_ptr<ClockApp> App = std::make_unique<ClockApp>(CreatePlatformServices());
-    RunningClock() {
-        App->ClockName = QStringLiteral("Dialog test");
-        InitTimeZoneTable(App->TimeZoneTable);
-        LoadClockSettings(*App);
-        InitScreenMetrics(*App);
-        CreateClockWindow(*App);
-        CreateDrawingTools(*App);
-        LoadButtonSprite(*App);
-        App->FrmClock->show();
-    }
-    ~RunningClock() {
-        delete App->FrmConfig.data();
-        DeleteDrawingTools(*App);
-        DisposeImages(*App);
-    }
-    std::int32_t Stored(const char* name) const {
-        return App->Registry
-            .ReadRegValue(ClockRegistryPath(App->ClockName), QString::fromLatin1(name))
-            .AsNumber();
-    }
-};
 
 void XdoTool(const QStringList& arguments) {
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);

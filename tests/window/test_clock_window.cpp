@@ -18,6 +18,7 @@
 #include "app/settings_steps.h"
 #include "face/qpainter_face_graphics.h"
 #include "platform/x11/window_shape.h"
+#include "support/running_clock.h"
 #include "window/frm_clock.h"
 #include "window/hover_buttons.h"
 
@@ -43,13 +44,7 @@ struct TestClock {
         Time = time.get();
         services.Time = std::move(time);
         App = std::make_unique<ClockApp>(std::move(services));
-        App->ClockName = QStringLiteral("Window test");
-        InitTimeZoneTable(App->TimeZoneTable);
-        LoadClockSettings(*App);
-        InitScreenMetrics(*App);
-        CreateClockWindow(*App);
-        CreateDrawingTools(*App);
-        LoadButtonSprite(*App);
+        StartClockInProcess(*App, QStringLiteral("Window test"));
     }
     ~TestClock() {
         // Not through ExitClock, which ends the application.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "app/clock_app.h"
+#include "app/drawing_resources.h"
+#include "app/settings_steps.h"
+#include "config/frm_config.h"
+#include "window/frm_clock.h"
+
+// Start-up's steps for the face and the window, in the test's own process.
+inline void StartClockInProcess(ClockApp& app, const QString& name) {
+    app.ClockName = name;
+    InitTimeZoneTable(app.TimeZoneTable);
+    LoadClockSettings(app);
+    InitScreenMetrics(app);
+    CreateClockWindow(app);
+    CreateDrawingTools(app);
+    LoadButtonSprite(app);
+}
+
+// A clock shown, with its settings dialog deleted at the end.
+struct RunningClock {
+    std::unique_ptr<ClockApp> App = std::make_unique<ClockApp>(CreatePlatformServices());
+    explicit RunningClock(const QString& name = QStringLiteral("Dialog test")) {
+        StartClockInProcess(*App, name);
+        App->FrmClock->show();
+    }
+    ~RunningClock() {
+        delete App->FrmConfig.data();
+        DeleteDrawingTools(*App);
+        DisposeImages(*App);
+    }
+    RunningClock(const RunningClock&) = delete;
+    RunningClock& operator=(const RunningClock&) = delete;
+
+    std::int32_t Stored(const char* name) const {
+        return App->Registry
+            .ReadRegValue(ClockRegistryPath(App->ClockName), QString::fromLatin1(name))
+            .AsNumber();
+    }
+};
