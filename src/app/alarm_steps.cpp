@@ -11,12 +11,15 @@
 
 namespace {
 
-// The clock's monitor: MonitorID's screen, else the primary one.
+// The clock's monitor: MonitorID's entry of the monitor table, else the
+// primary screen (a table not filled, or an id the table does not hold).
 QRect ClockMonitor(const ClockApp& app) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
     const std::int32_t id = app.ClockSettings.MonitorID;
-    QScreen* screen =
-        id >= 0 && id < screens.size() ? screens.at(id) : QGuiApplication::primaryScreen();
+    if (id >= 0 && id < app.MonitorTable.Count) {
+        const ScreenRect& m = app.MonitorTable.Entries[id].Monitor;
+        return QRect(QPoint(m.Left, m.Top), QPoint(m.Right - 1, m.Bottom - 1));
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect();
 }
 
