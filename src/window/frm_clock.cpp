@@ -9,12 +9,12 @@
 #include <QMouseEvent>
 #include <QWindow>
 
-#include "app/clock_identity.h"
+#include "common/clock_identity.h"
 #include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
-#include "face/weekday_names.h"
 #include "platform/display_monitors.h"
 #include "platform/local_time.h"
+#include "platform/weekday_names.h"
 #include "platform/x11/x11_pointer.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
