@@ -3,7 +3,7 @@
 
 #include <QtEndian>
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "fuzz_input.h"
 #include "settings/registry.h"
 #include "tools/reg_data.h"

@@ -1,6 +1,6 @@
 #include "alarms/alarm_tip.h"
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "timezones/ole_date.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "app/clock_app.h"
-#include "app/clock_identity.h"
 #include "app/clock_lock.h"
 #include "app/find_clock_window.h"
-#include "app/trim_at_null.h"
+#include "common/clock_identity.h"
+#include "common/trim_at_null.h"
 #include "platform/clock_starter.h"
 #include "platform/instance_lock.h"
 #include "settings/catalogue_changes.h"

@@ -2,7 +2,7 @@
 
 #include "app/catalogue_steps.h"
 #include "app/clock_app.h"
-#include "app/clock_identity.h"
+#include "common/clock_identity.h"
 #include "app/exit_clock.h"
 #include "platform/clock_starter.h"
 #include "window/frm_clock.h"

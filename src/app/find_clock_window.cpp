@@ -1,6 +1,6 @@
 #include "app/find_clock_window.h"
 
-#include "app/clock_identity.h"
+#include "common/clock_identity.h"
 
 WindowHandle FindClockWindow(ClockWindows& windows, const QString& clockName,
                              const QString& caption) {

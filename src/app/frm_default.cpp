@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "settings/clock_catalogue.h"
 
 namespace {

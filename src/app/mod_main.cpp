@@ -5,14 +5,13 @@
 #include <QMessageBox>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "app/catalogue_steps.h"
 #include "app/alarm_steps.h"
 #include "app/clock_app.h"
-#include "app/clock_identity.h"
 #include "app/clock_lock.h"
 #include "app/drawing_resources.h"
 #include "app/exit_clock.h"
@@ -24,13 +23,15 @@
 #include "app/program_icon.h"
 #include "app/save_on_display_loss.h"
 #include "app/settings_steps.h"
-#include "app/trim_at_null.h"
-#include "app/windows_version.h"
+#include "common/clock_identity.h"
+#include "common/trim_at_null.h"
+#include "common/windows_version.h"
 #include "platform/display_monitors.h"
 #include "platform/file_paths.h"
 #include "platform/local_time.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
+#include "platform/x11/x11_application.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_states.h"
 #include "settings/clock_names.h"
@@ -49,57 +50,28 @@ constexpr auto kStoreWaitAtStart = std::chrono::seconds(3);
 constexpr auto kOtherStartWait = std::chrono::seconds(5);
 constexpr auto kOtherStartPoll = std::chrono::milliseconds(50);
 
-// What Qt is given instead of the user's arguments, which are the clock's name:
-// Qt would take -name, -title, -style, -geometry and others out of them.
-// The resource name makes the windows' WM_CLASS instance "quorv-clock"; handed
-// over here rather than through the environment, so that programs the clock
-// opens do not inherit it.
-class QtArguments {
-  public:
-    explicit QtArguments(char* programPath) {
-        argv_ = {programPath, name_.data(), resource_.data()};
-        if (QtPlatformUnchosen()) {
-            argv_.push_back(platform_.data());
-            argv_.push_back(xcb_.data());
-        }
-        argc_ = static_cast<int>(argv_.size());
-        argv_.push_back(nullptr);
-    }
-    int& Argc() { return argc_; }
-    char** Argv() { return argv_.data(); }
-
-  private:
-    QByteArray name_{"-name"}, resource_{"quorv-clock"}, platform_{"-platform"}, xcb_{"xcb"};
-    std::vector<char*> argv_;
-    int argc_ = 0;
-};
-
 // 1. The machine's zone bias.
 void GetLocalBias(ClockApp& app) {
     app.LocalBiasMinutes = ::GetLocalBias(*app.Services.Time, app.LocalZoneState);
 }
 
 // 2. The user-interface toolkit. The application name is the window class, and
-// must be set before the first window exists.
-void InitControlClasses(std::optional<QApplication>& gui, QtArguments& qtArguments) {
+// must be set before the first window exists. false when there is no display
+// (said on standard error); nothing has been written then.
+bool InitControlClasses(std::unique_ptr<QApplication>& gui, char* programPath) {
     QCoreApplication::setApplicationName(QString::fromUtf16(kClockWindowClass));
     QCoreApplication::setApplicationVersion(ProgramVersionText());
-    // Qt's own event loop rather than GLib's: the clock wakes once a second, and
-    // each wake through GLib's loop costs about half as much again (measured
-    // beside xclock). Qt reads the choice when the application is made; it is
-    // taken back at once so programs the clock opens do not inherit it.
-    const bool chosen = qEnvironmentVariableIsSet("QT_NO_GLIB");
-    if (!chosen) {
-        qputenv("QT_NO_GLIB", "1");
-    }
-    gui.emplace(qtArguments.Argc(), qtArguments.Argv());
-    if (!chosen) {
-        qunsetenv("QT_NO_GLIB");
+    QString failure;
+    gui = CreateX11Application(programPath, failure);
+    if (!gui) {
+        std::fprintf(stderr, "Load GDI+ Error!\n%s\n", qPrintable(failure));
+        return false;
     }
     // Docks and window switchers find the launcher, its name and icon by this.
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kApplicationId));
     QApplication::setWindowIcon(ProgramIcon());
     MarkWindowsWithDesktopFile(QString::fromUtf16(kApplicationId));
+    return true;
 }
 
 // Caught as soon as the event loop can take them; they are handled once it runs.
@@ -264,12 +236,13 @@ void EnumerateMonitors(ClockApp& app) {
 }  // namespace
 
 int Main(const CommandLine& commandLine) {
-    QtArguments qtArguments(commandLine.ProgramPath);
-    std::optional<QApplication> gui;  // outlives every window of the clock
+    std::unique_ptr<QApplication> gui;  // outlives every window of the clock
     ClockApp app(CreatePlatformServices());
 
     GetLocalBias(app);
-    InitControlClasses(gui, qtArguments);
+    if (!InitControlClasses(gui, commandLine.ProgramPath)) {
+        return 1;
+    }
     CatchEndOfSession(app);
     ReadClockName(app, commandLine.Arguments);
     if (!AcceptClockName(app, commandLine.ArgumentsDecoded)) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "config/clock_manager_texts.h"
 
 namespace T = ClockManagerTexts;

@@ -3,9 +3,6 @@
 #include "face/opaque_look.h"
 #include "platform/x11/window_shape.h"
 
-#include <xcb/xcb.h>
-
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QPaintEvent>
@@ -18,7 +15,14 @@ namespace {
 Q_LOGGING_CATEGORY(lcPresent, "quorv.face.present", QtWarningMsg)
 }
 
-LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window(window) {
+LayeredPresenter::LayeredPresenter(QWidget& window)
+    : QObject(&window),
+      m_window(window),
+      m_exposures(
+          nullptr, [this](WId id) { return TakesExposure(id); },
+          [this](WId id, int top, int bottom) {
+              m_image.Put(id, ShownPixels(), top, bottom - top);
+          }) {
     // Qt picks a 32-bit visual only for windows created with these set.
     window.setAttribute(Qt::WA_TranslucentBackground);
     window.setAttribute(Qt::WA_NoSystemBackground);
@@ -26,7 +30,6 @@ LayeredPresenter::LayeredPresenter(QWidget& window) : QObject(&window), m_window
     // go to the window from here.
     window.setAttribute(Qt::WA_PaintOnScreen);
     window.installEventFilter(this);
-    QCoreApplication::instance()->installNativeEventFilter(this);
     WatchHandle();
     m_region.SetMinAlpha(MinAlpha());
     connect(&m_compositor, &CompositorWatch::ActiveChanged, this, [this](bool active) {
@@ -155,15 +158,7 @@ bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool LayeredPresenter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t") {
-        return false;
-    }
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_EXPOSE) {
-        return false;
-    }
-    const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
+bool LayeredPresenter::TakesExposure(WId window) const {
     const WId id = NativeWindow();
     const QWindow* handle = m_window.windowHandle();
     // Qt learns from exposures whether the window can be seen, so it gets them
@@ -171,20 +166,8 @@ bool LayeredPresenter::nativeEventFilter(const QByteArray& eventType, void* mess
     // while it shapes its frame after our outline without a compositing manager)
     // is put from here, past Qt's paint machinery. A window that missed a frame
     // is left to Qt and the next push.
-    if (id == 0 || expose->window != static_cast<xcb_window_t>(id) || handle == nullptr ||
-        !handle->isExposed() || m_shown.isNull() || m_putWindow != id) {
-        return false;
-    }
-    const FaceRows rows{expose->y, expose->y + expose->height};
-    m_exposedRows = m_exposedRows.Empty() ? rows
-                                          : FaceRows{std::min(m_exposedRows.Top, rows.Top),
-                                                     std::max(m_exposedRows.Bottom, rows.Bottom)};
-    if (expose->count == 0) {
-        m_image.Put(id, ShownPixels(), m_exposedRows.Top,
-                    m_exposedRows.Bottom - m_exposedRows.Top);
-        m_exposedRows = {};
-    }
-    return true;
+    return id != 0 && window == id && handle != nullptr && handle->isExposed() &&
+           !m_shown.isNull() && m_putWindow == id;
 }
 
 void LayeredPresenter::WatchHandle() {

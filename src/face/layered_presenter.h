@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGui/qwindowdefs.h>
-#include <QAbstractNativeEventFilter>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +11,7 @@
 
 #include "face/alpha_region.h"
 #include "platform/x11/compositor_watch.h"
+#include "platform/x11/exposure_watch.h"
 #include "platform/x11/window_image.h"
 
 class QWidget;
@@ -34,7 +34,7 @@ class QWidget;
 // The window should be frameless and a tool window, and its paintEngine() must
 // return nullptr; the presenter turns on the translucent background and painting
 // on screen itself, which takes effect if the native window has not been created yet.
-class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
+class LayeredPresenter : public QObject {
     Q_OBJECT
   public:
     explicit LayeredPresenter(QWidget& window);
@@ -57,11 +57,12 @@ class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Exposures of a window Qt already knows to be seen are put from here.
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     WId NativeWindow() const;
+    // Whether an exposure of `window` is put from here: those of a window Qt
+    // already knows to be seen, which holds the last frame.
+    bool TakesExposure(WId window) const;
     // What the window shows and takes clicks on, with or without a compositing manager.
     int MinAlpha() const;
     const QImage& ShownPixels() const;
@@ -86,7 +87,6 @@ class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
     // The native window that holds all of m_shown, 0 when it may have missed a frame.
     WId m_putWindow = 0;
     std::vector<FaceRows> m_imageRows;  // scratch: the pushed rows in image pixels
-    FaceRows m_exposedRows;             // rows of a run of exposures not yet put
     AlphaRegion m_region;
     // What the native window m_shapedWindow has, so that nothing is sent again
     // until the region, the window or the compositor changes.
@@ -94,4 +94,6 @@ class LayeredPresenter : public QObject, private QAbstractNativeEventFilter {
     WId m_shapedWindow = 0;
     bool m_inputCurrent = false;
     Bounding m_bounding = Bounding::Unknown;
+    // Last, so that it goes first: it calls on all of the above.
+    ExposureWatch m_exposures;
 };

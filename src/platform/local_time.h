@@ -20,6 +20,9 @@ class LocalTimeSource {
     // 0 the zone keeps no daylight time, 1 standard time in effect, 2 daylight
     // time in effect, -1 the zone could not be read (the bias is then 0).
     virtual LocalZoneInfo ZoneInfoNow() = 0;
+    // Milliseconds since 1970-01-01 UTC now: where in its second the machine's
+    // clock is, so that frames can follow its second boundaries.
+    virtual std::int64_t EpochMilliseconds() = 0;
 };
 
 // The system's own zone: TZ when it is set, /etc/localtime otherwise.
@@ -27,6 +30,7 @@ class SystemLocalTime final : public LocalTimeSource {
   public:
     OleDate LocalNow() override;
     LocalZoneInfo ZoneInfoNow() override;
+    std::int64_t EpochMilliseconds() override;
 
     // The same facts for a given moment (seconds since 1970-01-01 UTC).
     OleDate LocalAt(std::time_t moment) const;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/windows_version.h"
+#include "common/windows_version.h"
 
 // The running system's version record; nullopt when it cannot be read.
 std::optional<OsVersionInfo> GetVersionEx();

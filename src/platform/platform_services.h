@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "face/weekday_names.h"
 #include "platform/alarm_player.h"
 #include "platform/clock_windows.h"
 #include "platform/local_time.h"
 #include "platform/power_privilege.h"
 #include "platform/shell_open.h"
+#include "platform/weekday_names.h"
 #include "settings/autorun_store.h"
 #include "platform/system_actions.h"
 #include "settings/raw_store.h"

@@ -1,6 +1,6 @@
 #include "settings/catalogue_changes.h"
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "settings/autorun.h"
 #include "settings/autorun_store.h"
 #include "settings/clock_catalogue.h"

@@ -1,7 +1,7 @@
 #include "settings/clock_catalogue.h"
 
-#include "app/clock_identity.h"
-#include "app/trim_at_null.h"
+#include "common/clock_identity.h"
+#include "common/trim_at_null.h"
 #include "settings/registry.h"
 
 ClockCatalogue ParseCatalogue(const QString& stored) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "settings/clock_settings.h"
+#include "common/clock_settings_record.h"
 #include "timezones/ole_date.h"
 #include "timezones/time_zone_table.h"
 

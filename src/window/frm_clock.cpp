@@ -3,18 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
-#include "app/clock_identity.h"
+#include "common/clock_identity.h"
 #include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
-#include "face/weekday_names.h"
 #include "platform/display_monitors.h"
 #include "platform/local_time.h"
+#include "platform/weekday_names.h"
 #include "platform/x11/x11_pointer.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
@@ -35,12 +34,13 @@ constexpr int kHoverTrackingMs = 100;
 // How often the end of a window manager's move is looked for.
 constexpr int kMoveEndPollMs = 30;
 
-int MillisecondsIntoSecond() {
-    return static_cast<int>(QDateTime::currentMSecsSinceEpoch() % kSecondMs);
+int MillisecondsIntoSecond(LocalTimeSource& time) {
+    const std::int64_t into = time.EpochMilliseconds() % kSecondMs;
+    return static_cast<int>(into < 0 ? into + kSecondMs : into);
 }
 
-int MillisecondsToNextSecond() {
-    return kSecondMs - MillisecondsIntoSecond() + kAfterSecondBoundaryMs;
+int MillisecondsToNextSecond(LocalTimeSource& time) {
+    return kSecondMs - MillisecondsIntoSecond(time) + kAfterSecondBoundaryMs;
 }
 
 bool Transparent(std::int32_t argb) {
@@ -65,7 +65,7 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     Timer1.setInterval(kSecondMs);
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, [this] {
-        const int into = MillisecondsIntoSecond();
+        const int into = MillisecondsIntoSecond(sources_.Time);
         if (into < 1 || into > kLatestInSecondMs) {
             ScheduleNextSecond();
         }
@@ -232,7 +232,7 @@ void FrmClock::RequestFrame() {
 
 void FrmClock::ScheduleNextSecond() {
     Timer1.stop();
-    secondAlign_.start(MillisecondsToNextSecond());
+    secondAlign_.start(MillisecondsToNextSecond(sources_.Time));
 }
 
 void FrmClock::DrawClock() {

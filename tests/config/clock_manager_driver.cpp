@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/clock_identity.h"
+#include "common/clock_identity.h"
 #include "app/shell_commands.h"
 #include "config/clock_manager_page.h"
 #include "support/clock_process.h"

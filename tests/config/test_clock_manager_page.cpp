@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QtTest>
 
-#include "app/clock_identity.h"
+#include "common/clock_identity.h"
 #include "app/shell_commands.h"
 #include "config/clock_manager_page.h"
 #include "config/xp_tab.h"

@@ -2,7 +2,7 @@
 
 #include "timezones/zone_time.h"
 
-// The rule in numbers; tests/timezones/test_local_time.cpp runs it on real zones.
+// The rule in numbers; tests/platform/test_local_time.cpp runs it on real zones.
 class TestZoneTime : public QObject {
     Q_OBJECT
   private Q_SLOTS:

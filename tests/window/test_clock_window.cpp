@@ -29,8 +29,11 @@ class SteppedTime : public LocalTimeSource {
   public:
     OleDate Now = OleDate::FromParts(2026, 12, 18, 10, 0, 0);
     LocalZoneInfo Zone{0, 0};
+    // Just after a second boundary, where the frames stay aligned.
+    std::int64_t EpochMs = 1'797'588'000'005;
     OleDate LocalNow() override { return Now; }
     LocalZoneInfo ZoneInfoNow() override { return Zone; }
+    std::int64_t EpochMilliseconds() override { return EpochMs; }
 };
 
 // Start-up's steps for the face, with the test's clock in place of the machine's.

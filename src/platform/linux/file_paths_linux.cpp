@@ -8,7 +8,7 @@
 #include <QSaveFile>
 #include <cerrno>
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "platform/file_paths.h"
 
 namespace {

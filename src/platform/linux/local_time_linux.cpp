@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -177,6 +178,11 @@ OleDate SystemLocalTime::LocalNow() {
 
 LocalZoneInfo SystemLocalTime::ZoneInfoNow() {
     return ZoneInfoAt(std::time(nullptr));
+}
+
+std::int64_t SystemLocalTime::EpochMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 OleDate SystemLocalTime::LocalAt(std::time_t moment) const {

@@ -2,22 +2,11 @@
 
 #include <QtGui/qwindowdefs.h>
 
-#include <cstdint>
 #include <span>
 
+#include "platform/shape_rect.h"
+
 struct xcb_connection_t;
-
-// One rectangle of a window shape, in native pixels relative to the window's
-// top-left corner; laid out as the X protocol's RECTANGLE so a list of them is
-// sent as it is.
-struct ShapeRect {
-    std::int16_t x = 0;
-    std::int16_t y = 0;
-    std::uint16_t width = 0;
-    std::uint16_t height = 0;
-
-    friend bool operator==(const ShapeRect&, const ShapeRect&) = default;
-};
 
 // The X connection Qt runs on, or nullptr when the application does not run on X11.
 xcb_connection_t* QtX11Connection();

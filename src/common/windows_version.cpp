@@ -1,6 +1,6 @@
-#include "app/windows_version.h"
+#include "common/windows_version.h"
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 
 namespace {
 

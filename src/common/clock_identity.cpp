@@ -1,4 +1,4 @@
-#include "app/clock_identity.h"
+#include "common/clock_identity.h"
 
 QString ClockCaption(const QString& clockName) {
     return QStringLiteral("Quorv Clock {") + clockName + u'}';

@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "app/clock_identity.h"
-#include "app/trim_at_null.h"
-#include "app/windows_version.h"
+#include "common/clock_identity.h"
+#include "common/trim_at_null.h"
+#include "common/windows_version.h"
 
 // The clock's name from the command line, the texts made from it, and the
 // version check's message.

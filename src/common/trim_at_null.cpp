@@ -1,4 +1,4 @@
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 
 QString TrimAtNull(const QString& text) {
     qsizetype end = text.indexOf(QChar(u'\0'));
