@@ -101,6 +101,10 @@ void FrmTip::showEvent(QShowEvent* event) {
 // The window manager tells the frame's size only after the window is shown,
 // without a move event.
 bool FrmTip::event(QEvent* event) {
+    // The closed notice deletes itself in this call: nothing of it may be read after.
+    if (event->type() == QEvent::DeferredDelete) {
+        return QWidget::event(event);
+    }
     const bool done = QWidget::event(event);
     if (isVisible() && !centredFrame_.isEmpty() && frameGeometry().size() != centredFrame_) {
         CenterOnMonitor();
