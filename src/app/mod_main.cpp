@@ -28,7 +28,6 @@
 #include "platform/local_time.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
-#include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_states.h"
 #include "settings/clock_names.h"
 #include "timezones/time_zone_table.h"
@@ -49,15 +48,14 @@ constexpr auto kOtherStartPoll = std::chrono::milliseconds(50);
 // Qt would take -name, -title, -style, -geometry and others out of them.
 // The resource name makes the windows' WM_CLASS instance "quorv-clock"; handed
 // over here rather than through the environment, so that programs the clock
-// opens do not inherit it.
+// opens do not inherit it. The platform is X11 (XWayland in a Wayland session)
+// whatever QT_QPA_PLATFORM says, which some desktops set to wayland: a desktop
+// clock must place and shape its window, which a Wayland client cannot. The
+// argument outranks the variable, which stays for the programs the clock opens.
 class QtArguments {
   public:
     explicit QtArguments(char* programPath) {
-        argv_ = {programPath, name_.data(), resource_.data()};
-        if (QtPlatformUnchosen()) {
-            argv_.push_back(platform_.data());
-            argv_.push_back(xcb_.data());
-        }
+        argv_ = {programPath, name_.data(), resource_.data(), platform_.data(), xcb_.data()};
         argc_ = static_cast<int>(argv_.size());
         argv_.push_back(nullptr);
     }

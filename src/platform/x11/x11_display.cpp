@@ -18,7 +18,3 @@ std::optional<QString> CheckX11Display() {
     }
     return std::nullopt;
 }
-
-bool QtPlatformUnchosen() {
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}

@@ -6,7 +6,3 @@
 // Checks that the X display can be opened before Qt is started: Qt aborts the
 // process without one. Returns the reason when it cannot be opened.
 std::optional<QString> CheckX11Display();
-
-// true when the user has not chosen a Qt platform: Qt is then told to use X11
-// (XWayland in a Wayland session), since a desktop clock must place its own window.
-bool QtPlatformUnchosen();
