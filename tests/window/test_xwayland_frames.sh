@@ -44,7 +44,7 @@ listening() { grep -q 'xserver listening on display' "$work/weston.log"; }
 wait_for 20 listening || { cat "$work/weston.out" "$work/weston.log" >&2; fail "Weston with Xwayland did not start"; }
 xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
 
-# The xdg-open the clock starts: what it was handed, and the environment it got.
+# The xdg-open the clock starts: the environment it got.
 mkdir "$work/bin"
 cat >"$work/bin/xdg-open" <<'EOF'
 #!/bin/sh
@@ -97,7 +97,7 @@ check_case() {  # check_case NAME [VARIABLE=VALUE...]: a clock started as a user
         exec "$build/quorv-clock"
     ) >"$case/clock.log" 2>&1 &
     pid=$!
-    pids+=($pid)
+    pids+=("$pid")
 
     found() { DISPLAY=$xdisplay xdotool search --name '^Quorv Clock \{Default\}$' >"$case/window"; }
     wait_for 20 found || { cat "$case/clock.log" >&2; fail "$name: no clock window on Xwayland"; }
