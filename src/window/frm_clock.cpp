@@ -47,7 +47,7 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     // window manager then shows its first frame only. Out of the taskbar, on
     // every desktop and on top come from the window's states instead.
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), sources_(sources) {
-    // Closing the clock ends the process, whatever other windows are open.
+    // Kept whatever the window's type (Qt turns it off for tool windows).
     setAttribute(Qt::WA_QuitOnClose, true);
     setMouseTracking(true);
     presenter_ = new LayeredPresenter(*this);
