@@ -50,8 +50,12 @@ bool Transparent(std::int32_t argb) {
 }  // namespace
 
 FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), sources_(sources) {
-    // A Qt::Tool window does not end the application when closed unless told to.
+    // A normal window, not a Qt::Tool one: Qt makes a tool window a utility
+    // window transient for its unmapped client leader, and Weston's XWayland
+    // window manager then shows its first frame only. Out of the taskbar, on
+    // every desktop and on top come from the window's states instead.
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), sources_(sources) {
+    // Kept whatever the window's type (Qt turns it off for tool windows).
     setAttribute(Qt::WA_QuitOnClose, true);
     setMouseTracking(true);
     presenter_ = new LayeredPresenter(*this);

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/local_time.h"
 #include "timezones/time_zone_table.h"
@@ -211,7 +212,8 @@ class TestLocalTime : public QObject {
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a zone file\n");
         junk.close();
-        QVERIFY(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(zone).constData()) == 0);
+        QVERIFY(std::rename(QFile::encodeName(next).constData(),
+                            QFile::encodeName(zone).constData()) == 0);
         QCOMPARE(system_.ZoneInfoAt(july + 2), (LocalZoneInfo{0, -1}));
         QVERIFY(QFile::remove(zone));
         QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Shanghai"), zone));
@@ -255,6 +257,26 @@ class TestLocalTime : public QObject {
             QCOMPARE(kathmandu.Seconds() - utc.Seconds(), 345 * 60);
         }
         QVERIFY(sameSecond);
+    }
+
+    // A frame wakes a few milliseconds past the second and must see the new one.
+    void nowHasTurnedJustPastTheSecond() {
+        LocalTimeSource& source = system_;
+        qputenv("TZ", "UTC");
+        for (int boundary = 0; boundary < 3; ++boundary) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            const time_t next = now.tv_sec + 1;
+            const long untilNearMs = (1000000000L - now.tv_nsec) / 1000000 - 5;
+            if (untilNearMs > 0) {
+                QTest::qSleep(static_cast<int>(untilNearMs));
+            }
+            do {
+                clock_gettime(CLOCK_REALTIME, &now);
+            } while (now.tv_sec < next);
+            const OleDate shown = source.LocalNow();
+            QCOMPARE(shown, OleDate::FromSeconds(kUnixEpochSeconds + now.tv_sec));
+        }
     }
 };
 

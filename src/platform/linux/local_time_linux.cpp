@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QLoggingCategory>
@@ -26,6 +27,16 @@ constexpr std::time_t kAnswerKept = 3600;
 constexpr int kWeeksSearched = 53;
 // 1970-01-01 as a count of seconds from the OLE date epoch, 1899-12-30.
 constexpr std::int64_t kUnixEpochSeconds = 25569LL * 86400;
+
+// The system clock's present second. Not time(): it reads the kernel's coarse
+// clock, which turns up to a scheduler tick (4 ms and more) after the second has,
+// so a frame woken just past the second showed the second before and the face
+// skipped one.
+std::time_t Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
 
 bool IsZoneFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -173,11 +184,11 @@ std::optional<long> OtherKindOffset(std::time_t moment, const Reading& now) {
 }  // namespace
 
 OleDate SystemLocalTime::LocalNow() {
-    return LocalAt(std::time(nullptr));
+    return LocalAt(Now());
 }
 
 LocalZoneInfo SystemLocalTime::ZoneInfoNow() {
-    return ZoneInfoAt(std::time(nullptr));
+    return ZoneInfoAt(Now());
 }
 
 std::int64_t SystemLocalTime::EpochMilliseconds() {

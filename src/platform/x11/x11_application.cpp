@@ -12,15 +12,14 @@ namespace {
 // Qt would take -name, -title, -style, -geometry and others out of them.
 // The resource name makes the windows' WM_CLASS instance "quorv-clock"; handed
 // over here rather than through the environment, so that programs the clock
-// opens do not inherit it.
+// opens do not inherit it. The platform is X11 (XWayland in a Wayland session)
+// whatever QT_QPA_PLATFORM says, which some desktops set to wayland: a desktop
+// clock must place and shape its window, which a Wayland client cannot. The
+// argument outranks the variable, which stays for the programs the clock opens.
 class QtArguments {
   public:
     explicit QtArguments(char* programPath) {
-        argv_ = {programPath, name_.data(), resource_.data()};
-        if (QtPlatformUnchosen()) {
-            argv_.push_back(platform_.data());
-            argv_.push_back(xcb_.data());
-        }
+        argv_ = {programPath, name_.data(), resource_.data(), platform_.data(), xcb_.data()};
         argc_ = static_cast<int>(argv_.size());
         argv_.push_back(nullptr);
     }

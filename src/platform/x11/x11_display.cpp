@@ -28,7 +28,3 @@ QString X11DisplayName() {
     }
     return name;
 }
-
-bool QtPlatformUnchosen() {
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
