@@ -20,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (textType && !stored.data.isEmpty() && stored.data.size() <= 1024) {
         FUZZ_CHECK(read.IsText());
         FUZZ_CHECK(read.AsText() == QString::fromUtf8(stored.data));
-    } else if (stored.type == REG_DWORD && stored.data.size() == 4) {
+    } else if (stored.type == REG_DWORD && !stored.data.isEmpty() && stored.data.size() <= 4) {
+        // 1 to 3 bytes are the low bytes of the number, the rest 0.
+        QByteArray four = stored.data;
+        four.append(4 - four.size(), '\0');
         FUZZ_CHECK(read.IsNumber());
-        FUZZ_CHECK(read.AsNumber() == qFromLittleEndian<std::int32_t>(stored.data.constData()));
+        FUZZ_CHECK(read.AsNumber() == qFromLittleEndian<std::int32_t>(four.constData()));
         FUZZ_CHECK(ReadRegNumber(read.AsText()) == read.AsNumber());
     } else {
         FUZZ_CHECK(read.IsEmpty());

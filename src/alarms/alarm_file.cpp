@@ -24,17 +24,13 @@ QByteArray EmptyRecordBytes() {
 
 // Whole characters only, so a long Chinese text is never cut inside one.
 QByteArray TextField(const QString& text) {
-    QByteArray field;
-    field.reserve(kAlarmTextSize);
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray character = toUtf8(QStringView(text).mid(i, width));
-        if (field.size() + character.size() > kAlarmTextSize) {
-            break;
+    QByteArray field = QStringEncoder(QStringEncoder::Utf8)(text);
+    if (field.size() > kAlarmTextSize) {
+        qsizetype cut = kAlarmTextSize;
+        while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) {
+            --cut;  // a continuation byte: the character began before the cut
         }
-        field += character;
-        i += width;
+        field.truncate(cut);
     }
     field.append(kAlarmTextSize - field.size(), ' ');
     return field;
@@ -50,9 +46,15 @@ T Get(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<T>(bytes.constData() + offset);
 }
 
-bool ValidUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);  // decodes only when made a QString
+// Each text field is read on its own: a character begun at the end of one field
+// does not run into the next, and a leading byte-order mark is a character of
+// the text, as in any other field.
+constexpr auto kFieldDecoding = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+
+// A field cut inside a character is no valid UTF-8 either.
+bool ValidUtf8(QByteArrayView field) {
+    QStringDecoder decoder(QStringDecoder::Utf8, kFieldDecoding);
+    const QString text = decoder.decode(field);  // decodes only when made a QString
     return !decoder.hasError();
 }
 
@@ -91,11 +93,13 @@ bool DecodeAlarmFile(const QByteArray& bytes, AlarmTable& table, std::int32_t& c
         QByteArray record = EmptyRecordBytes();
         const QByteArray present = bytes.mid(n * kAlarmRecordSize, kAlarmRecordSize);
         record.replace(0, present.size(), present);
-        utf8 = utf8 && ValidUtf8(QByteArrayView(record).sliced(kNoteOffset));
+        utf8 = utf8 && ValidUtf8(QByteArrayView(record).sliced(kNoteOffset, kAlarmTextSize)) &&
+               ValidUtf8(QByteArrayView(record).sliced(kSoundOffset, kAlarmTextSize));
         raw.push_back(record);
     }
     // One choice for the whole file: a short GBK text is often valid UTF-8 by chance.
-    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8) : QStringDecoder("GBK");
+    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, kFieldDecoding)
+                                  : QStringDecoder("GBK", kFieldDecoding);
     for (const QByteArray& record : raw) {
         AlarmRecord& alarm = table[static_cast<std::size_t>(count)];
         alarm.AlarmTime = Get<double>(record, 0);

@@ -164,6 +164,34 @@ class TestAlarmFile : public QObject {
         QCOMPARE(table[0].Sound.trimmed(), soundText);
     }
 
+    // A character whose bytes begin at the end of one text field and go on in the
+    // next (a damaged or foreign file) is read in neither: each field on its own.
+    void characterNeverCrossesAField_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("split");
+        RecordFixture r;
+        r.Note = QByteArray(253, 'a') + "\xe4\xb8";  // 中 is E4 B8 AD in UTF-8
+        r.Sound = "\xad";
+        QTest::newRow("UTF-8, note into sound") << r.Bytes() << QStringLiteral("中");
+        RecordFixture first;
+        first.Sound = QByteArray(254, ' ') + "\xc4";  // 你 is C4 E3 in GBK
+        RecordFixture second;
+        second.Note = "\xe3";
+        QTest::newRow("GBK, one record into the next")
+            << first.Bytes() + second.Bytes() << QStringLiteral("你");
+    }
+    void characterNeverCrossesAField() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, split);
+        AlarmTable table{};
+        std::int32_t n = 0;
+        QVERIFY(DecodeAlarmFile(file, table, n));
+        for (std::int32_t i = 0; i < n; ++i) {
+            QVERIFY2(!table[i].Note.contains(split) && !table[i].Sound.contains(split),
+                     qPrintable(QString::number(i)));
+        }
+    }
+
     // 255 bytes of UTF-8 hold 85 Chinese characters; the 86th is left out whole.
     void longTextCutOnACharacter() {
         AlarmRecord alarm;

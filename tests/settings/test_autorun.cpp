@@ -108,6 +108,8 @@ class TestAutorun : public QObject {
         QTest::newRow("shell characters") << "a;b|c&d>e<f*?#()~";
         QTest::newRow("non-ASCII") << "北京 Zürich";
         QTest::newRow("equals and dash") << "-x=y";
+        // White space other than blanks ends the name, as Chinese names may.
+        QTest::newRow("ideographic space at the end") << "东京\u3000";
     }
     void entryStartsExactlyThatClock() {
         QFETCH(QString, name);

@@ -60,12 +60,27 @@ QString UnescapeDesktopString(const QString& value) {
     return out;
 }
 
+// Blanks, tabs and a CR at both ends only: other white space (U+3000 ending a Chinese
+// clock name) is part of the value, and its data would not read back as written.
+QString TrimBlanks(const QString& text) {
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && blank(text[first])) {
+        ++first;
+    }
+    while (last > first && blank(text[last - 1])) {
+        --last;
+    }
+    return text.mid(first, last - first);
+}
+
 // The keys of the [Desktop Entry] group.
 QHash<QString, QString> ReadMainGroup(const QByteArray& bytes) {
     QHash<QString, QString> keys;
     bool inMain = false;
     for (const QByteArray& rawLine : bytes.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
+        const QString line = TrimBlanks(QString::fromUtf8(rawLine));
         if (line.startsWith(u'[')) {
             inMain = line == u"[Desktop Entry]";
             continue;
@@ -74,7 +89,7 @@ QHash<QString, QString> ReadMainGroup(const QByteArray& bytes) {
         if (!inMain || line.startsWith(u'#') || equals <= 0) {
             continue;
         }
-        keys.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        keys.insert(TrimBlanks(line.left(equals)), TrimBlanks(line.mid(equals + 1)));
     }
     return keys;
 }
