@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "fuzz_input.h"
 #include "platform/linux/xdg_autostart.h"
 #include "settings/autorun.h"

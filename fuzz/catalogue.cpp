@@ -1,7 +1,7 @@
 // The stored catalogue text, which every clock process rewrites and any program
 // may have changed: NULs kept (TrimAtNull cuts there, as every read does).
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "fuzz_input.h"
 #include "settings/clock_catalogue.h"
 #include "settings/clock_names.h"
