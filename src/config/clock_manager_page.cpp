@@ -2,9 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -21,15 +19,8 @@ constexpr int kNameLength = 64;
 constexpr int kSettleMs = 1000;
 constexpr int kPollMs = 25;
 
-void Group(QWidget& page, T::Text title, QRect place) {
-    auto* group = new QGroupBox(ConfigTexts::ToQString(title), &page);
-    group->setGeometry(place);
-}
-
 void Label(QWidget& page, T::Text text, int left, int top) {
-    QLabel* label = PageLabel(page, text, left, top, 340 - left);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->resize(label->width(), 17);
+    PageCaption(page, text, left, top, 340 - left);
 }
 
 }  // namespace
@@ -44,8 +35,8 @@ ClockManagerPage::ClockManagerPage(std::unique_ptr<ClockManagerHost> host, QWidg
 
 void ClockManagerPage::BuildControls() {
     // The groups first, so that the controls at page places lie above them.
-    Group(*this, T::kAddGroup, {0, 0, 360, 160});
-    Group(*this, T::kManageGroup, {0, 170, 360, 250});
+    PageFrame(*this, T::kAddGroup, {0, 0, 360, 160});
+    PageFrame(*this, T::kManageGroup, {0, 170, 360, 250});
     Label(*this, T::kZoneLabel, 14, 22);
     CombTimeZone = PageList(*this, QStringList(), 15, 39, 330);
     Label(*this, T::kNameLabel, 14, 72);
@@ -91,13 +82,7 @@ void ClockManagerPage::RefreshClockList() {
 }
 
 void ClockManagerPage::ShowClockList() {
-    const QSignalBlocker quiet(ListClock);
-    ListClock->clear();
-    for (const QString& text : rules_.Items) {
-        auto* item = new QListWidgetItem(text, ListClock);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    ShowCheckList(*ListClock, rules_.Items);
 }
 
 void ClockManagerPage::CmdTimeZone(int index) {

@@ -18,6 +18,7 @@
 #include "config/pick_color.h"
 #include "config/store_config_host.h"
 #include "config/xp_tab.h"
+#include "support/when_shown.h"
 
 namespace {
 
@@ -46,22 +47,6 @@ QStringList Items(const QComboBox* list) {
         items << list->itemText(i);
     }
     return items;
-}
-
-// Answers the next modal dialog of type T as soon as it shows, while the code
-// under test waits in its exec().
-template <typename T>
-void WhenShown(std::function<void(T&)> answer) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
-        }
-    });
-    poll->start();
 }
 
 }  // namespace

@@ -98,13 +98,14 @@ class UserSession {
 // starts can be found and ended.
 class Clock {
   public:
-    // `display` empty: the session's own.
-    Clock(const UserSession& session, const QStringList& arguments,
-          const QByteArray& display = {}) {
+    // `display` empty: the session's own. `extra` is added to the session's environment.
+    Clock(const UserSession& session, const QStringList& arguments, const QByteArray& display = {},
+          const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = session.Environment();
         if (!display.isEmpty()) {
             env.insert("DISPLAY", QString::fromLatin1(display));
         }
+        env.insert(extra);
         process_.setProcessEnvironment(env);
         process_.setChildProcessModifier([] { setpgid(0, 0); });
         process_.start(qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock", arguments);
