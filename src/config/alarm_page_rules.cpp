@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/trim_at_null.h"
+#include "common/trim_at_null.h"
 #include "timezones/ole_date.h"
 
 namespace {
