@@ -102,8 +102,6 @@ class TestConfigDialog : public QObject {
         QTRY_VERIFY(clock.App->FrmConfig.isNull());
         QCOMPARE(clock.App->ClockSettings.AlwaysOnTop, 1);
         QCOMPARE(clock.Stored("AlwaysOnTop"), 1);
-        // FrmClock::ApplyStacking is still empty on this branch; the window's
-        // stacking rules bring it, and then this check passes.
         QTRY_VERIFY_WITH_TIMEOUT(ClockIsAbove(*clock.App->FrmClock), 1000);
         // Opened again, the dialog of a clock on top is on top too.
         FrmConfig& again = OpenedDialog(*clock.App);
@@ -144,13 +142,15 @@ class TestConfigDialog : public QObject {
         QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
         FrmConfig& dialog = OpenedDialog(*clock.App);
         const double before = clock.App->FrmClock->CurrentZoneTime().ToDouble();
-        const std::uint64_t frames = clock.App->FrmClock->FramesPresented();
         dialog.General.CombTimeZone0->setCurrentIndex(FirstRowWithMinutes(zones, 480));
         Click(dialog.CmdApply);
-        QTRY_VERIFY_WITH_TIMEOUT(clock.App->FrmClock->FramesPresented() > frames, 900);
-        const double hours = (clock.App->FrmClock->CurrentZoneTime().ToDouble() - before) * 24;
-        QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
-        QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
+        // The click comes through the X server: a frame of the old zone may still
+        // be shown before it arrives. Once applied, the next frame is the new zone's.
+        QTRY_COMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
+        const auto hours = [&] {
+            return (clock.App->FrmClock->CurrentZoneTime().ToDouble() - before) * 24;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(hours() > 7.99 && hours() < 8.01, 900);
         QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
     }
 
