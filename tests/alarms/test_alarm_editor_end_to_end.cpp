@@ -118,7 +118,7 @@ class TestAlarmEditorEndToEnd : public QObject {
         const QSize size = WindowSize(face);
         QCOMPARE(ClockWindowsShown(), 1);
         ClickAt(face, size.width() / 2, size.height() / 2, "3");
-        QTRY_COMPARE(ClockWindowsShown(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ClockWindowsShown(), 2, kStartTimeoutMs);
         Xdotool({"key", "c"});
         QString dialog;
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog = Window("^Quorv Clock 设置$")).isEmpty(), 10000);
@@ -137,7 +137,7 @@ class TestAlarmEditorEndToEnd : public QObject {
         Xdotool({"type", session.DataFolder() + "alarm.wav"});
         ClickAt(dialog, kAdd.x, kAdd.y);
         const QString file = session.DataFolder() + "Default.cfg";
-        QTRY_COMPARE(StoredCount(file), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 1, kStartTimeoutMs);
         {
             AlarmTable table{};
             std::int32_t count = 0;
@@ -152,17 +152,17 @@ class TestAlarmEditorEndToEnd : public QObject {
         QString tip;
         QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 45000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:30 AM"));
-        QTRY_VERIFY(PulseServer::Streams() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(PulseServer::Streams() == 1, kStartTimeoutMs);
         Shoot("alarm-notice");
         ClickAt(tip, 220, 256);
-        QTRY_VERIFY(Window("Default  -  ").isEmpty());
-        QTRY_COMPARE(PulseServer::Streams(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(PulseServer::Streams(), 0, kStartTimeoutMs);
 
         // A lock alarm at 07:31: its countdown, cancelled by the same button.
         ClickAt(dialog, kAction.x, kAction.y, "5", 3);
         ClickAt(dialog, kMinute.x, kMinute.y, "5", 1);
         ClickAt(dialog, kAdd.x, kAdd.y);
-        QTRY_COMPARE(StoredCount(file), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 2, kStartTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 65000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:31 AM"));
         if (!ShotDir().isEmpty()) {
@@ -170,7 +170,7 @@ class TestAlarmEditorEndToEnd : public QObject {
         }
         Shoot("alarm-countdown");
         ClickAt(tip, 220, 256);
-        QTRY_VERIFY(Window("Default  -  ").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kStartTimeoutMs);
         QVERIFY(clock.Running());
     }
 

@@ -109,7 +109,7 @@ class TestClockManagerPage : public QObject {
         Tick(page, 1);
         const QStringList stopped{"Default" + kRunning, "Beijing" + kNotRunning};
         QCOMPARE(ListAfter(page, T::kStop, stopped), stopped);
-        QTRY_VERIFY(Ended(pid));
+        QTRY_VERIFY_WITH_TIMEOUT(Ended(pid), kClockStartTimeoutMs);
         QCOMPARE(SqliteStore(DefaultRegistryFile()).Values(ClockKey("Beijing")).size(), 25);
         QCOMPARE(StoredCatalogue(), QStringLiteral("{Beijing}"));
 
@@ -123,7 +123,9 @@ class TestClockManagerPage : public QObject {
         const QStringList deleted{"Default" + kRunning};
         QCOMPARE(ListAfter(page, T::kDelete, deleted), deleted);
         QCOMPARE(windows_.FindWindow(kClockClass, Caption("Beijing")), 0u);
-        QVERIFY(Ended(pid));
+        // Its save and window are done; the process itself ends after Qt's teardown
+        // (and, in the sanitized build, the leak check), which takes a while longer.
+        QTRY_VERIFY_WITH_TIMEOUT(Ended(pid), kClockStartTimeoutMs);
         QVERIFY(!SqliteStore(DefaultRegistryFile()).KeyExists(ClockKey("Beijing")));
         QCOMPARE(StoredCatalogue(), QString());
         QVERIFY(!XdgAutostart(DefaultAutostartFolder()).ReadEntry(AutorunValueName("Beijing")));
