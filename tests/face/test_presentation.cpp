@@ -299,6 +299,7 @@ class TestPresentation : public QObject {
     void shapesFollowTheNativeWindow();
     void grownFaceIsShownWhole();
     void onlyTheRowsDrawnAreSent();
+    void shapesChangedInPlaceEndAsTheFrame_data();
     void shapesChangedInPlaceEndAsTheFrame();
 
   private:
@@ -588,8 +589,15 @@ void TestPresentation::onlyTheRowsDrawnAreSent() {
 
 // Frames that change the outline only in some rows change the window's shapes
 // in place; after a run of them the server's shapes are the last frame's outline.
+void TestPresentation::shapesChangedInPlaceEndAsTheFrame_data() {
+    QTest::addColumn<bool>("compositor");
+    QTest::newRow("no compositor") << false;
+    QTest::newRow("compositor") << true;
+}
+
 void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
-    SET_COMPOSITOR(false);
+    QFETCH(bool, compositor);
+    SET_COMPOSITOR(compositor);
     ClockWindow clock;
     clock.setGeometry(650, 150, kSide, kSide);
     clock.show();
@@ -615,7 +623,8 @@ void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
         expected += QRect(r.x, r.y, r.width, r.height);
     }
     AlphaRegion whole;
-    whole.SetMinAlpha(kOpaqueLookMinAlpha);
+    // Composited, every pixel with any alpha at all takes clicks.
+    whole.SetMinAlpha(compositor ? 1 : kOpaqueLookMinAlpha);
     whole.Update(frame);
     QRegion scanned;
     for (const ShapeRect& r : whole.Rects()) {
@@ -624,7 +633,11 @@ void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
     QCOMPARE(expected, scanned);
     const xcb_window_t window = clock.Native();
     QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_INPUT), scanned);
-    QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
+    if (compositor) {
+        QVERIFY(!m_x.BoundingShaped(window));
+    } else {
+        QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
+    }
 }
 
 QTEST_MAIN(TestPresentation)
