@@ -23,6 +23,7 @@
 #include "settings/registry.h"
 #include "support/clock_process.h"
 #include "support/test_home.h"
+#include "support/test_server.h"
 
 namespace {
 
@@ -211,6 +212,10 @@ class TestCatalogueProcesses : public QObject {
         if (keys.isEmpty()) {
             QVERIFY(windows_.CloseAndWait(chooser, std::chrono::seconds(10)));
         } else {
+            if (test_server::OnXwayland()) {
+                QSKIP("no typing on Xwayland: headless Weston has no keyboard to focus the "
+                      "chooser with or to type into it");
+            }
             QTRY_COMPARE(x11_.ActiveWindow(), chooser);
             QProcess xdotool;
             xdotool.start("xdotool", QStringList{"key", "--delay", "50"} + keys.split(' '));

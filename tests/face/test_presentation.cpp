@@ -15,6 +15,7 @@
 #include "face/layered_presenter.h"
 #include "face/opaque_look.h"
 #include "platform/x11/compositor_watch.h"
+#include "support/test_server.h"
 
 namespace {
 
@@ -262,6 +263,17 @@ class Beneath : public QWidget {
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
 
+// Weston composites every X window, so a test of the screen without a compositing
+// manager (the bounding shape, the root's pixels) cannot run on Xwayland.
+#define SET_COMPOSITOR(running)                                                            \
+    do {                                                                                   \
+        if (!(running) && test_server::OnXwayland()) {                                     \
+            QSKIP("Weston composites every X window: no screen without a compositing "     \
+                  "manager");                                                              \
+        }                                                                                  \
+        SetCompositor(running);                                                            \
+    } while (false)
+
 void Click(QPoint at) {
     QCOMPARE(
         QProcess::execute(QStringLiteral("xdotool"),
@@ -287,6 +299,7 @@ class TestPresentation : public QObject {
     void shapesFollowTheNativeWindow();
     void grownFaceIsShownWhole();
     void onlyTheRowsDrawnAreSent();
+    void shapesChangedInPlaceEndAsTheFrame_data();
     void shapesChangedInPlaceEndAsTheFrame();
 
   private:
@@ -299,7 +312,11 @@ class TestPresentation : public QObject {
 };
 
 void TestPresentation::initTestCase() {
-    QVERIFY2(!CompositorWatch().IsActive(), "a compositing manager runs already");
+    if (test_server::OnXwayland()) {
+        QVERIFY2(CompositorWatch().IsActive(), "Weston's window manager is not seen compositing");
+    } else {
+        QVERIFY2(!CompositorWatch().IsActive(), "a compositing manager runs already");
+    }
     m_beneath.setGeometry(100, 100, 500, 500);
     m_beneath.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_beneath));
@@ -310,7 +327,9 @@ void TestPresentation::initTestCase() {
 }
 
 void TestPresentation::SetCompositor(bool running) {
-    if (running && !m_compositor.Running()) {
+    if (test_server::OnXwayland()) {
+        // Weston owns the compositing manager's selection for as long as it runs.
+    } else if (running && !m_compositor.Running()) {
         m_compositor.Start();
     } else if (!running) {
         m_compositor.Stop();
@@ -346,15 +365,21 @@ void TestPresentation::clicksFollowDrawnPixels() {
     QFETCH(QPoint, point);
     QFETCH(bool, toClock);
 
-    SetCompositor(compositor);
+    SET_COMPOSITOR(compositor);
     const QImage frame = Frame(kSide, button);
     QVERIFY(m_clock.presenter.Push(frame, true));
 
     const xcb_window_t window = m_clock.Native();
     const QPoint at = m_x.RootPosition(window) + point;
-    QVERIFY(m_beneath.geometry().contains(at));
+    if (test_server::OnXwayland()) {
+        QTRY_COMPARE(m_x.TakesInputAt(window, at), toClock);
+        QSKIP("the clock's own input shape only: Weston's frame around the window takes "
+              "none of it, Weston places the window itself, and headless Weston has no "
+              "pointer for xdotool to move");
+    }
     // The window manager copies the clock's shapes onto its frame in its own time.
     QTRY_VERIFY(m_x.ClickWouldReach(window, at) == toClock);
+    QVERIFY(m_beneath.geometry().contains(at));
     if (!compositor) {
         QTRY_COMPARE(m_x.RootPixel(at), toClock ? Shown(frame, point) : kBeneathColour);
     }
@@ -395,7 +420,7 @@ void TestPresentation::shapesSentOnlyWhenChanged() {
     QFETCH(int, inputSets);
     QFETCH(int, boundingSets);
 
-    SetCompositor(compositor);
+    SET_COMPOSITOR(compositor);
     QVERIFY(m_clock.presenter.Push(first, true));
     m_x.InputAndBoundingChanges();
     // The caller cannot always tell, so it says the outline may have changed.
@@ -431,7 +456,7 @@ void TestPresentation::serverHoldsTheLook() {
     QFETCH(QRgb, held);
     QFETCH(bool, shaped);
 
-    SetCompositor(compositor);
+    SET_COMPOSITOR(compositor);
     QImage frame = Frame(kSide, false);
     const QRect patch(60, 110, 12, 12);
     {
@@ -458,7 +483,7 @@ void TestPresentation::boundingShapeFollowsCompositor_data() {
 void TestPresentation::boundingShapeFollowsCompositor() {
     QFETCH(FakeCompositor::Release, release);
 
-    SetCompositor(false);
+    SET_COMPOSITOR(false);
     const xcb_window_t window = m_clock.Native();
     QVERIFY(m_clock.presenter.Push(Frame(kSide, false), true));
     const QRect disc(21, 21, kSide - 42, kSide - 42);
@@ -484,7 +509,7 @@ void TestPresentation::boundingShapeFollowsCompositor() {
 }
 
 void TestPresentation::shapesFollowTheNativeWindow() {
-    SetCompositor(false);
+    SET_COMPOSITOR(false);
     ClockWindow clock;
     clock.setGeometry(650, 150, kSide, kSide);
     QVERIFY(!clock.presenter.Push(Frame(kSide, false), true));  // no native window yet
@@ -511,7 +536,7 @@ void TestPresentation::shapesFollowTheNativeWindow() {
 }
 
 void TestPresentation::grownFaceIsShownWhole() {
-    SetCompositor(false);
+    SET_COMPOSITOR(false);
     ClockWindow clock;
     clock.setGeometry(650, 150, kSide, kSide);
     QVERIFY(!clock.presenter.Push(Frame(kSide, false), true));
@@ -534,7 +559,7 @@ void TestPresentation::grownFaceIsShownWhole() {
 // surface's own, so at a pixel ratio of 2 they are twice as many pixels. (The
 // test's screen has a ratio of 1: the window is as large as the image.)
 void TestPresentation::onlyTheRowsDrawnAreSent() {
-    SetCompositor(false);
+    SET_COMPOSITOR(false);
     const qreal ratio = 2;
     ClockWindow clock;
     clock.setGeometry(650, 150, 2 * kSide, 2 * kSide);
@@ -564,8 +589,15 @@ void TestPresentation::onlyTheRowsDrawnAreSent() {
 
 // Frames that change the outline only in some rows change the window's shapes
 // in place; after a run of them the server's shapes are the last frame's outline.
+void TestPresentation::shapesChangedInPlaceEndAsTheFrame_data() {
+    QTest::addColumn<bool>("compositor");
+    QTest::newRow("no compositor") << false;
+    QTest::newRow("compositor") << true;
+}
+
 void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
-    SetCompositor(false);
+    QFETCH(bool, compositor);
+    SET_COMPOSITOR(compositor);
     ClockWindow clock;
     clock.setGeometry(650, 150, kSide, kSide);
     clock.show();
@@ -591,7 +623,8 @@ void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
         expected += QRect(r.x, r.y, r.width, r.height);
     }
     AlphaRegion whole;
-    whole.SetMinAlpha(kOpaqueLookMinAlpha);
+    // Composited, every pixel with any alpha at all takes clicks.
+    whole.SetMinAlpha(compositor ? 1 : kOpaqueLookMinAlpha);
     whole.Update(frame);
     QRegion scanned;
     for (const ShapeRect& r : whole.Rects()) {
@@ -600,7 +633,11 @@ void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
     QCOMPARE(expected, scanned);
     const xcb_window_t window = clock.Native();
     QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_INPUT), scanned);
-    QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
+    if (compositor) {
+        QVERIFY(!m_x.BoundingShaped(window));
+    } else {
+        QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
+    }
 }
 
 QTEST_MAIN(TestPresentation)

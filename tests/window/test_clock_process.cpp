@@ -4,6 +4,7 @@
 
 #include "app/product_links.h"
 #include "platform/x11_test_client.h"
+#include "support/test_server.h"
 #include "window/clock_process.h"
 
 using namespace clock_process;
@@ -53,10 +54,13 @@ class TestClockProcess : public QObject {
             QCOMPARE(x11_.Property(window, "_GTK_APPLICATION_ID"), id);
             QVERIFY(ShowsTheEmblem(x11_.Items(window, "_NET_WM_ICON")));
             // The window manager rewrites the states while it takes the window on.
-            const auto states = [&] { return x11_.Items(window, "_NET_WM_STATE"); };
-            QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
-            QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
-            QTRY_COMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
+            if (!test_server::OnXwayland()) {
+                const auto states = [&] { return x11_.Items(window, "_NET_WM_STATE"); };
+                QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+                QTRY_VERIFY(states().contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
+                QTRY_COMPARE(x11_.Items(window, "_NET_WM_DESKTOP"),
+                             QList<std::uint32_t>{0xFFFFFFFFu});
+            }
 
             QTRY_COMPARE(session.Opened(), QStringList{QString::fromUtf16(kFaqPageAddress)});
             const QString system = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\System";
@@ -86,6 +90,10 @@ class TestClockProcess : public QObject {
         QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
         QVERIFY(later.EndsWith(0));
         QCOMPARE(session.Opened().size(), 1);
+        if (test_server::OnXwayland()) {
+            QSKIP("all but the window's states: Weston rewrites _NET_WM_STATE to the few it "
+                  "knows and sets no _NET_WM_DESKTOP");
+        }
     }
 
     // The same clock, however its name is spelt, runs once: a second start
@@ -104,22 +112,32 @@ class TestClockProcess : public QObject {
         const WindowHandle window = WaitForWindow("Beijing");
         QVERIFY(window != 0);
 
+        // Weston keeps no _NET_CLIENT_LIST and takes no activation from clients.
+        const bool activates = !test_server::OnXwayland();
         x11_test::ForeignWindow other;
-        other.Map();
-        QTRY_VERIFY(other.Managed());
-        QVERIFY(windows_.BringToFront(other.Id()));
-        QTRY_COMPARE(x11_.ActiveWindow(), other.Id());
+        if (activates) {
+            other.Map();
+            QTRY_VERIFY(other.Managed());
+            QVERIFY(windows_.BringToFront(other.Id()));
+            QTRY_COMPARE(x11_.ActiveWindow(), other.Id());
+        }
         QVERIFY(QFile::remove(session.DataFolder() + "alarm.wav"));
 
         Clock second(session, {again});
         QVERIFY(second.Started());
         QVERIFY(second.EndsWith(0));
         QCOMPARE(second.Output(), QByteArray());
-        QTRY_COMPARE(x11_.ActiveWindow(), window);
+        if (activates) {
+            QTRY_COMPARE(x11_.ActiveWindow(), window);
+        }
         QVERIFY(first.Running());
         QCOMPARE(windows_.FindWindows(kClass, Caption("Beijing")).size(), 1);
         QVERIFY(!QFile::exists(session.DataFolder() + "alarm.wav"));
         QVERIFY(second.LeftNothing());
+        if (!activates) {
+            QSKIP("all but the raise: Weston keeps no client list and takes no activation "
+                  "requests from clients");
+        }
     }
 
     // Every argument is part of the name, Qt's own options too, quotes and all.

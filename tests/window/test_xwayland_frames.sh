@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The clock in a Wayland session, through XWayland: Weston headless with Xwayland,
-# a second server beside the test environment's Xvfb. With and without
+# The clock in a Wayland session, through XWayland: Weston headless with Xwayland
+# (with-weston.sh), a second server beside the test environment's Xvfb. With and without
 # QT_QPA_PLATFORM=wayland in the user's environment, the clock's window is an X
 # window on Xwayland, its face's frames reach the compositor every second (Weston's
 # timeline: the surface's damage flushed into a repaint, each within 1.5 s of the
@@ -8,6 +8,8 @@
 # the program the clock opens gets the environment the clock was given.
 #   test_xwayland_frames.sh BUILD_DIR
 set -euo pipefail
+# DISPLAY on Xwayland, WAYLAND_DISPLAY on Weston.
+[ "${QUORV_TEST_SERVER:-}" = xwayland ] || exec "$(dirname "$0")/../support/with-weston.sh" "$0" "$@"
 . "$(dirname "$0")/../support/take-orphans.sh" "$@"
 build=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorv-xwayland.XXXXXX")
@@ -22,27 +24,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/../support/wait-for.sh"
 
-# Pixman, so that screenshots can be taken (headless draws nothing by default);
-# without the start-up fade, which repaints the whole screen and hid the fault of a
-# window whose frames stopped after the first; no panel, whose clock would repaint.
-mkdir -m 700 "$work/runtime"
-cat >"$work/weston.ini" <<'EOF'
-[core]
-idle-time=0
-
-[shell]
-panel-position=none
-startup-animation=none
-locking=false
-EOF
-export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=quorv-wayland
-weston --backend=headless-backend.so --use-pixman --xwayland --socket=$WAYLAND_DISPLAY \
-    --width=1024 --height=768 --debug --config="$work/weston.ini" --log="$work/weston.log" \
-    >"$work/weston.out" 2>&1 &
-pids+=($!)
-listening() { grep -q 'xserver listening on display' "$work/weston.log"; }
-wait_for 20 listening || { cat "$work/weston.out" "$work/weston.log" >&2; fail "Weston with Xwayland did not start"; }
-xdisplay=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+xdisplay=$DISPLAY
 
 # The xdg-open the clock starts: the environment it got.
 mkdir "$work/bin"
@@ -87,8 +69,10 @@ check_case() {  # check_case NAME [VARIABLE=VALUE...]: a clock started as a user
     local name=$1 case=$work/$1 pid window
     shift
     mkdir -p "$case/home" "$case/config" "$case/data"
+    mkdir -m 700 "$case/runtime"
     (
-        export HOME=$case/home XDG_CONFIG_HOME=$case/config XDG_DATA_HOME=$case/data
+        export HOME=$case/home XDG_CONFIG_HOME=$case/config XDG_DATA_HOME=$case/data \
+            XDG_RUNTIME_DIR=$case/runtime
         export DISPLAY=$xdisplay XDG_SESSION_TYPE=wayland QUORV_OPENED_ENV=$case/opened.env
         export PATH=$work/bin:$PATH
         unset QT_QPA_PLATFORM QT_NO_GLIB
