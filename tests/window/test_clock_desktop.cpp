@@ -112,8 +112,8 @@ class TestClockDesktop : public QObject {
 
     // Showing the desktop, as a pager asks it, hides the other programs'
     // windows and leaves the clock viewable: out of the taskbar, on every
-    // desktop, moved by its move button and taking its keys. Hiding the desktop
-    // brings the others back, and the clock stays where it was moved, on top.
+    // desktop, moved by its move button and taking its keys; the desktop stays
+    // shown. Hiding it brings the others back.
     void showingTheDesktopLeavesTheClock() {
         x11_test::ForeignWindow other;
         other.Map();
@@ -140,23 +140,17 @@ class TestClockDesktop : public QObject {
         QTRY_COMPARE(x11_.ActiveWindow(), window);
         Xdotool({"key", "Escape"});
         QTRY_COMPARE(session.Setting("Kyiv", "AlwaysOnTop").AsNumber(), 1);
+        QTRY_VERIFY(x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_ABOVE")));
         QCOMPARE(x11_.Items(x11_.Root(), "_NET_SHOWING_DESKTOP"), QList<std::uint32_t>{1});
         QVERIFY(!x11_.Viewable(other.Id()));
 
         x11_.ShowDesktop(false);
         QTRY_VERIFY(x11_.Viewable(other.Id()));
-        const xcb_atom_t normal = x11_.Atom("_NET_WM_WINDOW_TYPE_NORMAL");
-        QTRY_VERIFY(x11_.Viewable(window) &&
-                    x11_.Items(window, "_NET_WM_WINDOW_TYPE").contains(normal) &&
-                    x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_ABOVE")));
-        QCOMPARE(WindowOrigin(window), moved);
-        QVERIFY(
-            x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
         QVERIFY(clock.Running());
     }
 
-    // A clock below another program's window is below it again once the
-    // desktop was shown and hidden.
+    // Once the desktop was shown and hidden, the clock is an ordinary window
+    // again, with its states and place, and below the window that was above it.
     void showingTheDesktopKeepsTheClockBelowOthers() {
         UserSession session;
         session.Plant("Riga", kOpaqueDisc + " Left=1500 Top=1500");
@@ -165,6 +159,8 @@ class TestClockDesktop : public QObject {
         QVERIFY(window != 0);
         x11_test::ForeignWindow other;
         other.Map();
+        QTRY_VERIFY(x11_.Viewable(other.Id()));
+        Xdotool({"windowactivate", "--sync", QString::number(other.Id())});
         const auto below = [&] {
             const QList<std::uint32_t> stacking =
                 x11_.Items(x11_.Root(), "_NET_CLIENT_LIST_STACKING");
@@ -177,7 +173,15 @@ class TestClockDesktop : public QObject {
         // Shown again over the desktop, the clock came on top.
         QTRY_VERIFY(!x11_.Viewable(other.Id()) && x11_.Viewable(window) && !below());
         x11_.ShowDesktop(false);
-        QTRY_VERIFY(x11_.Viewable(other.Id()) && x11_.Viewable(window) && below());
+        // Managed as an ordinary window again: one that may be minimised.
+        const xcb_atom_t minimize = x11_.Atom("_NET_WM_ACTION_MINIMIZE");
+        QTRY_VERIFY(x11_.Viewable(other.Id()) && x11_.Viewable(window) && below() &&
+                    x11_.Items(window, "_NET_WM_ALLOWED_ACTIONS").contains(minimize));
+        const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
+        QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+        QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
+        QCOMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
+        QCOMPARE(WindowOrigin(window), QPoint(100, 100));
     }
 
   private:

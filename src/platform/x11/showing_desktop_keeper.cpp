@@ -38,27 +38,19 @@ std::uint32_t FirstItem(const PropertyReply& reply) {
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-// A property whole: type, format and items, to be written back as it was.
-QByteArray SavedProperty(const PropertyReply& reply) {
+// A property's 32-bit items: atoms, cardinals.
+QList<std::uint32_t> Items(const PropertyReply& reply) {
     if (!reply || reply->format != 32) {
         return {};
     }
-    QByteArray saved(reinterpret_cast<const char*>(&reply->type), sizeof reply->type);
-    saved.append(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                 xcb_get_property_value_length(reply.get()));
-    return saved;
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QList<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
 }
 
-void RestoreProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
-                     const QByteArray& saved) {
-    if (saved.size() < static_cast<qsizetype>(sizeof(xcb_atom_t))) {
-        return;
-    }
-    xcb_atom_t type = XCB_ATOM_NONE;
-    std::memcpy(&type, saved.constData(), sizeof type);
-    const QByteArray items = saved.mid(sizeof type);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 32,
-                        static_cast<std::uint32_t>(items.size() / 4), items.constData());
+void WriteItems(xcb_connection_t* c, xcb_window_t window, const char* property, xcb_atom_t type,
+                const QList<std::uint32_t>& items) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, AtomNamed(c, property), type, 32,
+                        static_cast<std::uint32_t>(items.size()), items.constData());
 }
 
 // The name the running window manager gives itself.
@@ -135,6 +127,9 @@ ShowingDesktopKeeper::ShowingDesktopKeeper(QWindow* window) : QObject(window), m
     m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     m_showingDesktop = AtomNamed(c, "_NET_SHOWING_DESKTOP");
     m_wmState = AtomNamed(c, "WM_STATE");
+    m_windowType = AtomNamed(c, "_NET_WM_WINDOW_TYPE");
+    m_normalType = AtomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    m_splashType = AtomNamed(c, "_NET_WM_WINDOW_TYPE_SPLASH");
     // Qt hears the root window's property changes already; the mask is only
     // widened, never replaced, as Qt's connection shares it.
     std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(
@@ -170,6 +165,15 @@ bool ShowingDesktopKeeper::nativeEventFilter(const QByteArray& eventType, void* 
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
     if (notify->window == m_root && notify->atom == m_showingDesktop) {
         Follow();
+    } else if (m_splash && !m_withdrawing && notify->atom == m_windowType &&
+               notify->window == static_cast<xcb_window_t>(m_window->winId())) {
+        // Qt writes the type again when the window's flags change (always on
+        // top toggled); openbox would take the window for a normal one.
+        xcb_connection_t* c = QtX11Connection();
+        if (!Items(ReadProperty(c, notify->window, m_windowType)).contains(m_splashType)) {
+            ReplaceWindowType(c, notify->window, m_normalType, m_splashType);
+            xcb_flush(c);
+        }
     } else if (m_withdrawing && notify->atom == m_wmState &&
                notify->window == static_cast<xcb_window_t>(m_window->winId()) &&
                notify->state == XCB_PROPERTY_DELETE) {
@@ -191,18 +195,16 @@ void ShowingDesktopKeeper::Follow() {
     }
     m_splash = splash;
     const auto window = static_cast<xcb_window_t>(m_window->winId());
-    const xcb_atom_t normalType = AtomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
-    const xcb_atom_t splashType = AtomNamed(c, "_NET_WM_WINDOW_TYPE_SPLASH");
-    ReplaceWindowType(c, window, splash ? normalType : splashType,
-                      splash ? splashType : normalType);
+    ReplaceWindowType(c, window, splash ? m_normalType : m_splashType,
+                      splash ? m_splashType : m_normalType);
     // Mapped again, a window comes on top of the others; where it stood among
     // them is taken back when the desktop is hidden.
     if (splash) {
         m_above = WindowAbove(c, m_root, window);
     }
     // The manager drops the window's states when it lets the window go.
-    m_states = SavedProperty(ReadProperty(c, window, AtomNamed(c, "_NET_WM_STATE")));
-    m_desktop = SavedProperty(ReadProperty(c, window, AtomNamed(c, "_NET_WM_DESKTOP")));
+    m_states = Items(ReadProperty(c, window, AtomNamed(c, "_NET_WM_STATE")));
+    m_desktop = Items(ReadProperty(c, window, AtomNamed(c, "_NET_WM_DESKTOP")));
     // Handed back as the ICCCM has it: unmapped, and told so even when the
     // manager had unmapped it already for the shown desktop.
     xcb_unmap_window(c, window);
@@ -226,8 +228,24 @@ void ShowingDesktopKeeper::MapAgain() {
         return;
     }
     const auto window = static_cast<xcb_window_t>(m_window->winId());
-    RestoreProperty(c, window, AtomNamed(c, "_NET_WM_STATE"), m_states);
-    RestoreProperty(c, window, AtomNamed(c, "_NET_WM_DESKTOP"), m_desktop);
+    // The states the window keeps, and on top as the window is now: it may have
+    // been toggled while handed back.
+    QList<std::uint32_t> kept;
+    for (const char* name :
+         {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"}) {
+        const xcb_atom_t state = AtomNamed(c, name);
+        if (m_states.contains(state)) {
+            kept.append(state);
+        }
+    }
+    if (m_window->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+        kept.append(AtomNamed(c, "_NET_WM_STATE_ABOVE"));
+    }
+    m_states = kept;
+    WriteItems(c, window, "_NET_WM_STATE", XCB_ATOM_ATOM, m_states);
+    if (!m_desktop.isEmpty()) {
+        WriteItems(c, window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, m_desktop);
+    }
     // Mapped again by the program, not by the user: not to be given the focus.
     const std::uint32_t noUserTime = 0;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, AtomNamed(c, "_NET_WM_USER_TIME"),

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -38,12 +39,15 @@ class ShowingDesktopKeeper : public QObject, private QAbstractNativeEventFilter 
     std::uint32_t m_root = 0;
     std::uint32_t m_showingDesktop = 0;  // atoms
     std::uint32_t m_wmState = 0;
+    std::uint32_t m_windowType = 0;
+    std::uint32_t m_normalType = 0;
+    std::uint32_t m_splashType = 0;
     bool m_splash = false;
     // Handed back, waiting for the window manager to withdraw it.
     bool m_withdrawing = false;
-    std::uint32_t m_above = 0;  // the window just above, before the desktop was shown
-    QByteArray m_states;        // _NET_WM_STATE as it was when handed back
-    QByteArray m_desktop;       // _NET_WM_DESKTOP
+    std::uint32_t m_above = 0;       // the window just above, before the desktop was shown
+    QList<std::uint32_t> m_states;   // _NET_WM_STATE as it was when handed back
+    QList<std::uint32_t> m_desktop;  // _NET_WM_DESKTOP
     // A manager that never answers the withdrawal does not keep the window unmapped.
     QTimer m_withdrawWait;
 };
