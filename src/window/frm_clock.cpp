@@ -14,6 +14,7 @@
 #include "platform/display_monitors.h"
 #include "platform/local_time.h"
 #include "platform/weekday_names.h"
+#include "platform/x11/showing_desktop_keeper.h"
 #include "platform/x11/x11_pointer.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
@@ -395,6 +396,10 @@ bool FrmClock::event(QEvent* event) {
             // to be marked before the window manager sees it mapped.
             if (windowHandle() != nullptr) {
                 ApplyDesktopWindowStates(windowHandle());
+                // Owned by the window handle, which outlives a new native window.
+                if (windowHandle()->findChild<ShowingDesktopKeeper*>() == nullptr) {
+                    new ShowingDesktopKeeper(windowHandle());
+                }
             }
             break;
         case QEvent::WindowActivate:

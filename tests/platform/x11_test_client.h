@@ -132,6 +132,27 @@ class ForeignWindow {
         std::free(reply);
         return pixel & 0xFFFFFFu;
     }
+    // Mapped, and its parents too: the window manager shows it.
+    bool Viewable(xcb_window_t window) {
+        auto* reply =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+        const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return viewable;
+    }
+    // Asks the window manager to show the desktop, or to hide it, as a pager does.
+    void ShowDesktop(bool show) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = root_;
+        message.type = Atom("_NET_SHOWING_DESKTOP");
+        message.data.data32[0] = show ? 1 : 0;
+        xcb_send_event(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c_);
+    }
     xcb_window_t ActiveWindow() {
         auto* reply = xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, root_, Atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),

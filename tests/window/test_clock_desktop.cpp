@@ -71,10 +71,8 @@ class TestClockDesktop : public QObject {
         UserSession session;
         session.Plant("Cairo", kOpaqueDisc + " Left=1500 Top=1500");
         Clock clock(session, {"Cairo"});
-        QVERIFY(clock.Started());
-        const WindowHandle window = WaitForClockWindow(windows_, "Cairo");
+        const WindowHandle window = WindowAt100(clock, "Cairo");
         QVERIFY(window != 0);
-        QTRY_COMPARE(WindowOrigin(window), QPoint(100, 100));
 
         // A drag on the face: nothing moves.
         Xdotool({"mousemove", "223", "223", "mousedown", "1", "mousemove", "523", "423",
@@ -112,7 +110,90 @@ class TestClockDesktop : public QObject {
                      (QList<std::uint32_t>{0, 0, 1280, 1024}));
     }
 
+    // Showing the desktop, as a pager asks it, hides the other programs'
+    // windows and leaves the clock viewable: out of the taskbar, on every
+    // desktop, moved by its move button and taking its keys; the desktop stays
+    // shown. Hiding it brings the others back.
+    void showingTheDesktopLeavesTheClock() {
+        x11_test::ForeignWindow other;
+        other.Map();
+        UserSession session;
+        session.Plant("Kyiv", kOpaqueDisc + " Left=1500 Top=1500");
+        Clock clock(session, {"Kyiv"});
+        const WindowHandle window = WindowAt100(clock, "Kyiv");
+        QVERIFY(window != 0);
+        QTRY_VERIFY(x11_.Viewable(other.Id()));
+
+        x11_.ShowDesktop(true);
+        QTRY_COMPARE(x11_.Items(x11_.Root(), "_NET_SHOWING_DESKTOP"), QList<std::uint32_t>{1});
+        QTRY_VERIFY(!x11_.Viewable(other.Id()));
+        QTRY_VERIFY(x11_.Viewable(window));
+        const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
+        QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+        QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
+        QCOMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
+
+        QVERIFY(DragMoveButton(x11_, window, QPoint(600, 500)));
+        const QPoint moved = QPoint(600, 500) - kMove;
+        QTRY_COMPARE(session.Setting("Kyiv", "Left").AsNumber(), moved.x() * 15);
+        Xdotool({"mousemove", At(moved.x() + kFace.x()), At(moved.y() + kFace.y()), "click", "1"});
+        QTRY_COMPARE(x11_.ActiveWindow(), window);
+        Xdotool({"key", "Escape"});
+        QTRY_COMPARE(session.Setting("Kyiv", "AlwaysOnTop").AsNumber(), 1);
+        QTRY_VERIFY(x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_ABOVE")));
+        QCOMPARE(x11_.Items(x11_.Root(), "_NET_SHOWING_DESKTOP"), QList<std::uint32_t>{1});
+        QVERIFY(!x11_.Viewable(other.Id()));
+
+        x11_.ShowDesktop(false);
+        QTRY_VERIFY(x11_.Viewable(other.Id()));
+        QVERIFY(clock.Running());
+    }
+
+    // Once the desktop was shown and hidden, the clock is an ordinary window
+    // again, with its states and place, and below the window that was above it.
+    void showingTheDesktopKeepsTheClockBelowOthers() {
+        UserSession session;
+        session.Plant("Riga", kOpaqueDisc + " Left=1500 Top=1500");
+        Clock clock(session, {"Riga"});
+        const WindowHandle window = WindowAt100(clock, "Riga");
+        QVERIFY(window != 0);
+        x11_test::ForeignWindow other;
+        other.Map();
+        QTRY_VERIFY(x11_.Viewable(other.Id()));
+        Xdotool({"windowactivate", "--sync", QString::number(other.Id())});
+        const auto below = [&] {
+            const QList<std::uint32_t> stacking =
+                x11_.Items(x11_.Root(), "_NET_CLIENT_LIST_STACKING");
+            return stacking.contains(window) && stacking.contains(other.Id()) &&
+                   stacking.indexOf(window) < stacking.indexOf(other.Id());
+        };
+        QTRY_VERIFY(x11_.Viewable(other.Id()) && below());
+
+        x11_.ShowDesktop(true);
+        // Shown again over the desktop, the clock came on top.
+        QTRY_VERIFY(!x11_.Viewable(other.Id()) && x11_.Viewable(window) && !below());
+        x11_.ShowDesktop(false);
+        // Managed as an ordinary window again: one that may be minimised.
+        const xcb_atom_t minimize = x11_.Atom("_NET_WM_ACTION_MINIMIZE");
+        QTRY_VERIFY(x11_.Viewable(other.Id()) && x11_.Viewable(window) && below() &&
+                    x11_.Items(window, "_NET_WM_ALLOWED_ACTIONS").contains(minimize));
+        const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
+        QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+        QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
+        QCOMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{0xFFFFFFFFu});
+        QCOMPARE(WindowOrigin(window), QPoint(100, 100));
+    }
+
   private:
+    // The window of the clock `name`, once it stands at (100, 100); 0 if it does not.
+    WindowHandle WindowAt100(Clock& clock, const QString& name) {
+        const WindowHandle window = clock.Started() ? WaitForClockWindow(windows_, name) : 0;
+        const bool placed = window != 0 && QTest::qWaitFor([&] {
+                                return WindowOrigin(window) == QPoint(100, 100);
+                            });
+        return placed ? window : 0;
+    }
+
     X11ClockWindows windows_;
     x11_test::ForeignWindow x11_;
 };

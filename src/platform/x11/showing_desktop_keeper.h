@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+
+class QWindow;
+
+// Keeps a desktop window viewable while the window manager shows the desktop
+// (_NET_SHOWING_DESKTOP is 1). Openbox then hides every window but desktop,
+// dock and splash ones, and reads a window's type only when it takes the
+// window over. So for as long as the desktop is shown the window is handed
+// back and mapped again as a splash window (openbox still moves those, and
+// keeps them in the normal layer), and as a normal window once the desktop is
+// hidden; its states and desktop are kept across both.
+// Only under openbox: other managers hide splash windows too (KWin, Mutter),
+// or spare skip-taskbar windows anyway (xfwm4), and some end showing the
+// desktop when a window is mapped.
+class ShowingDesktopKeeper : public QObject, private QAbstractNativeEventFilter {
+    Q_OBJECT
+  public:
+    explicit ShowingDesktopKeeper(QWindow* window);
+    ~ShowingDesktopKeeper() override;
+
+    // The window is mapped as a splash window for the shown desktop.
+    bool KeepsWindowShown() const { return m_splash; }
+
+  private:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Whether the window should be a splash window now, and the step towards it.
+    void Follow();
+    // The window manager has let the window go: its states back, mapped again.
+    void MapAgain();
+
+    QWindow* m_window;
+    std::uint32_t m_root = 0;
+    std::uint32_t m_showingDesktop = 0;  // atoms
+    std::uint32_t m_wmState = 0;
+    std::uint32_t m_windowType = 0;
+    std::uint32_t m_normalType = 0;
+    std::uint32_t m_splashType = 0;
+    bool m_splash = false;
+    // Handed back, waiting for the window manager to withdraw it.
+    bool m_withdrawing = false;
+    std::uint32_t m_above = 0;       // the window just above, before the desktop was shown
+    QList<std::uint32_t> m_states;   // _NET_WM_STATE as it was when handed back
+    QList<std::uint32_t> m_desktop;  // _NET_WM_DESKTOP
+    // A manager that never answers the withdrawal does not keep the window unmapped.
+    QTimer m_withdrawWait;
+};
