@@ -123,7 +123,9 @@ class TestClockManagerPage : public QObject {
         const QStringList deleted{"Default" + kRunning};
         QCOMPARE(ListAfter(page, T::kDelete, deleted), deleted);
         QCOMPARE(windows_.FindWindow(kClockClass, Caption("Beijing")), 0u);
-        QVERIFY(Ended(pid));
+        // The delete waited for its lock, which the kernel lets go of a moment
+        // before the process is reported ended.
+        QTRY_VERIFY(Ended(pid));
         QVERIFY(!SqliteStore(DefaultRegistryFile()).KeyExists(ClockKey("Beijing")));
         QCOMPARE(StoredCatalogue(), QString());
         QVERIFY(!XdgAutostart(DefaultAutostartFolder()).ReadEntry(AutorunValueName("Beijing")));
