@@ -122,7 +122,13 @@ class TestAlarmEndToEnd : public QObject {
         const auto endGroup = Start(clock, {});
         QTRY_VERIFY_WITH_TIMEOUT(WindowsNamed("^Quorv Clock$").size() == 1, 15000);
         QCOMPARE(WindowsNamed("Quorv Clock \\{Default\\}").size(), 0);
-        Run("xdotool", {"key", "--window", WindowsNamed("^Quorv Clock$").constFirst(), "Return"});
+        // Typed into the focused box, so the key's release goes where its press went:
+        // xdotool's --window looks for the focus again for the release, and once the
+        // box had closed on the press it sent the release elsewhere, leaving Return
+        // held down on the server, repeating into every later test's windows.
+        const QString box = WindowsNamed("^Quorv Clock$").constFirst();
+        QTRY_COMPARE(Run("xdotool", {"getactivewindow"}), box);
+        Run("xdotool", {"key", "Return"});
         QTRY_VERIFY_WITH_TIMEOUT(WindowsNamed("Quorv Clock \\{Default\\}").size() == 1, 15000);
         QCOMPARE(QFile(data + "Default.cfg").size(), 129 * 566);  // the file is left as it was
     }

@@ -226,7 +226,9 @@ class TestFrmTip : public QObject {
             new FrmTip(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_, sound_,
                                   player_, actions_, [monitor] { return monitor; }, kNeverMs});
         tip_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(tip_));
+        // Through the guarded pointer: a notice closed meanwhile has deleted itself,
+        // and Qt's own wait would read the deleted widget.
+        QTRY_VERIFY(tip_ && tip_->windowHandle()->isExposed());
     }
     void StartLogind(const QString& parameters = {}) {
         logind_ = std::make_unique<DBusMockService>(

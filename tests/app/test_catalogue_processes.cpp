@@ -217,6 +217,10 @@ class TestCatalogueProcesses : public QObject {
                       "chooser with or to type into it");
             }
             QTRY_COMPARE(x11_.ActiveWindow(), chooser);
+            // The window manager names the active window before the chooser has
+            // taken the keyboard (it is asked to take it); keys typed in between
+            // went elsewhere, and the chooser started the first clock.
+            QTRY_COMPARE(x11_.InputFocus(), chooser);
             QProcess xdotool;
             xdotool.start("xdotool", QStringList{"key", "--delay", "50"} + keys.split(' '));
             QVERIFY(xdotool.waitForFinished(10000));

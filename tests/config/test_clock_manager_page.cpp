@@ -123,8 +123,9 @@ class TestClockManagerPage : public QObject {
         const QStringList deleted{"Default" + kRunning};
         QCOMPARE(ListAfter(page, T::kDelete, deleted), deleted);
         QCOMPARE(windows_.FindWindow(kClockClass, Caption("Beijing")), 0u);
-        // Its save and window are done; the process itself ends after Qt's teardown
-        // (and, in the sanitized build, the leak check), which takes a while longer.
+        // The delete waited for its lock, which the kernel lets go of a moment
+        // before the process is reported ended (in the sanitized build, after the
+        // leak check too).
         QTRY_VERIFY_WITH_TIMEOUT(Ended(pid), kClockStartTimeoutMs);
         QVERIFY(!SqliteStore(DefaultRegistryFile()).KeyExists(ClockKey("Beijing")));
         QCOMPARE(StoredCatalogue(), QString());

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
@@ -102,7 +103,8 @@ class TestConfigDialog : public QObject {
         QTRY_VERIFY(clock.App->FrmConfig.isNull());
         QCOMPARE(clock.App->ClockSettings.AlwaysOnTop, 1);
         QCOMPARE(clock.Stored("AlwaysOnTop"), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(ClockIsAbove(*clock.App->FrmClock), 1000);
+        // The window manager sets the state in its own time.
+        QTRY_VERIFY(ClockIsAbove(*clock.App->FrmClock));
         // Opened again, the dialog of a clock on top is on top too.
         FrmConfig& again = OpenedDialog(*clock.App);
         QVERIFY(again.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -142,15 +144,26 @@ class TestConfigDialog : public QObject {
         QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
         FrmConfig& dialog = OpenedDialog(*clock.App);
         const double before = clock.App->FrmClock->CurrentZoneTime().ToDouble();
+        const std::uint64_t frames = clock.App->FrmClock->FramesPresented();
         dialog.General.CombTimeZone0->setCurrentIndex(FirstRowWithMinutes(zones, 480));
+        // What the clock shows when a timer started just after the apply comes due,
+        // which is right after a frame the apply asked for: a clock that waits for
+        // its next second still shows the old zone then, however busy the machine.
+        QTimer afterApply;
+        afterApply.setSingleShot(true);
+        std::optional<std::uint64_t> framesThen;
+        double shownThen = 0;
+        connect(&afterApply, &QTimer::timeout, this, [&] {
+            framesThen = clock.App->FrmClock->FramesPresented();
+            shownThen = clock.App->FrmClock->CurrentZoneTime().ToDouble();
+        });
+        connect(dialog.CmdApply, &QPushButton::clicked, &afterApply, [&] { afterApply.start(0); });
         Click(dialog.CmdApply);
-        // The click comes through the X server: a frame of the old zone may still
-        // be shown before it arrives. Once applied, the next frame is the new zone's.
-        QTRY_COMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
-        const auto hours = [&] {
-            return (clock.App->FrmClock->CurrentZoneTime().ToDouble() - before) * 24;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(hours() > 7.99 && hours() < 8.01, 900);
+        QTRY_VERIFY(framesThen);
+        QVERIFY(*framesThen > frames);
+        const double hours = (shownThen - before) * 24;
+        QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
+        QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
         QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
     }
 

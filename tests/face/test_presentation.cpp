@@ -568,6 +568,17 @@ void TestPresentation::onlyTheRowsDrawnAreSent() {
     QImage first = Frame(kSide * 2, false);
     first.setDevicePixelRatio(ratio);
     QVERIFY(clock.presenter.Push(first, true));
+    const xcb_window_t window = clock.Native();
+    const QPoint origin = m_x.RootPosition(window);
+    // On the ring, left of the centre, in each band (window pixels are native here).
+    const QPoint inFirst(60, 2 * 105);
+    const QPoint inSecond(60, 2 * 135);
+    // The window manager shapes its frame after the new outline in its own time,
+    // and what that uncovers is exposed and put again from the latest frame: the
+    // next frame comes once the screen shows this one after all of that.
+    QTRY_VERIFY(m_x.ClickWouldReach(window, origin + kCorner) == false);
+    QTRY_COMPARE(m_x.RootPixel(origin + inFirst), Shown(first, inFirst));
+    QTRY_COMPARE(m_x.RootPixel(origin + inSecond), Shown(first, inSecond));
 
     // Recoloured in two bands, of which only the first is said to be drawn.
     QImage next = first;
@@ -579,10 +590,6 @@ void TestPresentation::onlyTheRowsDrawnAreSent() {
     }
     const FaceRows drawn[] = {{100, 110}};
     QVERIFY(clock.presenter.Push(next, drawn, false));
-    const QPoint origin = m_x.RootPosition(clock.Native());
-    // On the ring, left of the centre, in each band (window pixels are native here).
-    const QPoint inFirst(60, 2 * 105);
-    const QPoint inSecond(60, 2 * 135);
     QTRY_COMPARE(m_x.RootPixel(origin + inFirst), Shown(next, inFirst));
     QCOMPARE(m_x.RootPixel(origin + inSecond), Shown(first, inSecond));
 }

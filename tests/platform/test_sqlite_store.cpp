@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -257,6 +258,26 @@ class TestSqliteStore : public QObject {
         qInfo("%d updates in %lld ms", kProcesses * kUpdatesEach, timer.elapsed());
         QCOMPARE(SqliteStore(file).GetValue(kKey, QStringLiteral("Counter")),
                  (RawValue{REG_SZ, QByteArray::number(kProcesses * kUpdatesEach)}));
+    }
+
+    // A database another program holds without changing it is given up after the
+    // timeout, however long other waits were.
+    void heldUnchangedDatabaseTimesOut() {
+        const QString file = File("held.sqlite3");
+        QVERIFY(SqliteStore(file).CreateKey(kKey));
+        sqlite3* holder = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        SqliteStore store(file);
+        QElapsedTimer timer;
+        timer.start();
+        const bool written = store.SetValue(kKey, QStringLiteral("v"), {REG_SZ, "1"});
+        const qint64 waited = timer.elapsed();
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        QVERIFY(!written);
+        QVERIFY2(waited >= 10000, qPrintable(QString::number(waited)));
+        QVERIFY(store.LastError().contains(QStringLiteral("locked")));
     }
 };
 

@@ -165,6 +165,14 @@ class ForeignWindow {
         return active;
     }
 
+    // The window that has the keyboard now, as the server decides where keys go.
+    xcb_window_t InputFocus() {
+        auto* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(reply);
+        return focus;
+    }
+
   private:
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;

@@ -102,7 +102,8 @@ class TestClockMonitors : public QObject {
 
         QVERIFY(DragMoveButton(*x11_, window, QPoint(1800, 500)));
         QTRY_COMPARE(session.Setting("Nairobi", "MonitorID").AsNumber(), 1);
-        QCOMPARE(session.Setting("Nairobi", "Left").AsNumber(), (1800 - kMove.x()) * 15);
+        // The monitor is stored as the clock crosses onto it, the place once the move ends.
+        QTRY_COMPARE(session.Setting("Nairobi", "Left").AsNumber(), (1800 - kMove.x()) * 15);
 
         QVERIFY(Runs("xrandr", {"--delmonitor", "M2"}));
         QTRY_COMPARE(WindowOrigin(window), QPoint(0, 0));

@@ -22,6 +22,7 @@ Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtCriticalMsg)
 
 // PRAGMA user_version of the layout below.
 constexpr int kSchemaVersion = 1;
+// How long a busy database is waited for while no other process changes it.
 constexpr auto kBusyTimeout = std::chrono::seconds(10);
 // How long one wait for a busy database sleeps before it asks again.
 constexpr auto kBusyStep = std::chrono::milliseconds(10);
@@ -147,6 +148,16 @@ bool MakeFolders(const QString& folder) {
     return QFileInfo(absolute).isDir();
 }
 
+// When the file was last written, in nanoseconds; 0 when it cannot be read. A
+// stat, not an open: closing a descriptor of the file would drop SQLite's locks.
+std::int64_t FileChangeStamp(const QByteArray& native) {
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        return 0;
+    }
+    return std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 bool KeyExistsIn(sqlite3* db, const QString& folded) {
     Statement select(db, "SELECT 1 FROM reg_keys WHERE path = ?1");
     return select.Bind(1, folded).Step() == SQLITE_ROW;
@@ -239,8 +250,13 @@ bool SqliteStore::Fail(const QString& what) {
 int SqliteStore::OnBusy(void* self, int count) {
     auto* store = static_cast<SqliteStore*>(self);
     const auto now = std::chrono::steady_clock::now();
-    if (count == 0) {
+    // Waiting writers poll, and the one that just committed usually takes the lock
+    // again before they look: under many writers one may wait seconds for its
+    // turn. Only a database nobody has changed for the whole timeout is given up.
+    const std::int64_t stamp = FileChangeStamp(QFile::encodeName(store->file_));
+    if (count == 0 || stamp != store->busyFileStamp_) {
         store->busySince_ = now;
+        store->busyFileStamp_ = stamp;
     }
     if (now - store->busySince_ >= kBusyTimeout) {
         return 0;

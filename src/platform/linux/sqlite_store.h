@@ -21,8 +21,8 @@ QString DefaultRegistryFile();
 // the user only. Every write is one BEGIN IMMEDIATE transaction in a rollback
 // journal (WAL needs shared memory, which network home folders do not offer), so
 // concurrent read-then-write updates from other processes are never lost; a busy
-// database is waited for up to ten seconds a call, or less once BoundWaits set a
-// budget for the calls to come.
+// database is waited for until ten seconds pass in which no other process changed
+// it, or less once BoundWaits set a budget for the calls to come.
 //
 // A file that is not a database of ours (damaged, unreadable, from a newer version)
 // is never replaced or repaired: every call fails (reads give nothing, writes give
@@ -72,5 +72,8 @@ class SqliteStore : public RawStore {
     std::uint64_t faults_ = 0;
     // What is left of the time the calls may still wait, when bounded.
     std::optional<std::chrono::milliseconds> waitBudget_;
+    // Since when a busy database has been waited for without another process
+    // changing it, and the file's change time seen last.
     std::chrono::steady_clock::time_point busySince_;
+    std::int64_t busyFileStamp_ = 0;
 };
