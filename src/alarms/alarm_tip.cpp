@@ -16,13 +16,17 @@ QString RightTrimmed(QString text) {
 
 }  // namespace
 
+QString BuiltinSoundFile(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("alarm.wav");
+}
+
 QString AlarmSoundFile(const QString& sound, const QString& dataFolder,
                        const std::function<bool(const QString&)>& pathExists) {
     const QString own = TrimAtNull(sound);
     if (!own.isEmpty() && pathExists && pathExists(own)) {
         return own;
     }
-    return dataFolder + QStringLiteral("alarm.wav");
+    return BuiltinSoundFile(dataFolder);
 }
 
 QString CountdownText(std::int32_t action, std::int32_t secondsLeft) {

@@ -56,6 +56,9 @@ class AlarmTip {
 
 inline constexpr std::int32_t kCountdownSeconds = 30;
 
+// The built-in sound, written to the data folder at start-up.
+QString BuiltinSoundFile(const QString& dataFolder);
+
 // The alarm's sound file: its own when that exists, else the built-in one in
 // the data folder ("Default Alarm Sound" names no file).
 QString AlarmSoundFile(const QString& sound, const QString& dataFolder,

@@ -138,7 +138,11 @@ void FrmTip::ShowTip() {
         Timer2.start();
     }
     sources_.AlarmSoundPath = tip_.SoundPath;
-    sources_.Sound.Play(tip_.SoundPath);
+    // A file that turns out unplayable gives the built-in sound; the path then
+    // names what plays.
+    QString& playing = sources_.AlarmSoundPath;
+    sources_.Sound.Play(tip_.SoundPath, BuiltinSoundFile(sources_.DataFolder),
+                        [&playing](const QString& file) { playing = file; });
 }
 
 void FrmTip::ShowState() {

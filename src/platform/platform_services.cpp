@@ -1,9 +1,9 @@
 #include "platform/platform_services.h"
 
-#include "platform/linux/locale_separators_linux.h"
+#include "platform/linux/alarm_player_process.h"
 #include "platform/linux/desktop_system_actions.h"
+#include "platform/linux/locale_separators_linux.h"
 #include "platform/linux/logind_privilege.h"
-#include "platform/linux/qt_alarm_player.h"
 #include "platform/linux/sqlite_store.h"
 #include "platform/linux/weekday_names_linux.h"
 #include "platform/linux/xdg_autostart.h"
@@ -21,6 +21,6 @@ PlatformServices CreatePlatformServices() {
     services.Weekdays = std::make_unique<LinuxWeekdayNames>();
     services.Separators = ReadLocaleSeparators();
     services.Actions = std::make_unique<DesktopSystemActions>();
-    services.Sound = std::make_unique<QtAlarmPlayer>();  // touches no sound server yet
+    services.Sound = std::make_unique<AlarmPlayerProcess>();  // starts no process yet
     return services;
 }

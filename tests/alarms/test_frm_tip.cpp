@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -6,8 +8,8 @@
 #include "alarms/alarm_scheduler.h"
 #include "alarms/frm_tip.h"
 #include "platform/dbus_mock.h"
+#include "platform/linux/alarm_player_process.h"
 #include "platform/linux/desktop_system_actions.h"
-#include "platform/linux/qt_alarm_player.h"
 #include "platform/pulse_server.h"
 #include "platform/tone_file.h"
 
@@ -219,6 +221,18 @@ class TestFrmTip : public QObject {
         QCOMPARE(PowerCalls(*logind_), QStringList());
     }
 
+    // An own sound that cannot be played rings the built-in one, which the sound
+    // path then names.
+    void unplayableSoundRingsTheBuiltIn() {
+        const QString fifo = dir_.filePath("fifo.wav");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        table_[0] = Alarm(30, ShowNotice);
+        table_[0].Sound = fifo;
+        Open(0);
+        QTRY_VERIFY(PulseServer::Playing(kBuiltinFormat));
+        QTRY_COMPARE(sound_, dataFolder_ + "alarm.wav");
+    }
+
   private:
     void Open(int index, QRect monitor = QRect(0, 0, 1280, 1024)) {
         tipIndex_ = index;
@@ -247,7 +261,7 @@ class TestFrmTip : public QObject {
     QString clockName_ = QStringLiteral("Default");
     std::int32_t timeFormat_ = 1;
     QString sound_;
-    QtAlarmPlayer player_;
+    AlarmPlayerProcess player_;
     DesktopSystemActions actions_;
     QPointer<FrmTip> tip_;
 };

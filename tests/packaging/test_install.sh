@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 root=$work/root/usr
-for file in bin/quorv-clock bin/quorv-reg \
+for file in bin/quorv-clock bin/quorv-reg libexec/quorv-clock/quorv-alarm-player \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg \
     share/man/man1/quorv-clock.1.gz share/man/man1/quorv-reg.1.gz \
@@ -51,6 +51,9 @@ deb=$(ls "$work"/package/quorv-clock_*_*.deb)
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no shared-library dependencies"
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q "./usr/bin/quorv-clock$" "$work/contents" || fail "package misses the program"
+grep -q "./usr/libexec/quorv-clock/quorv-alarm-player$" "$work/contents" ||
+    fail "package misses the alarm player"
+dpkg-deb -f "$deb" Depends | grep -q libqt6multimedia6 || fail "no dependency of the alarm player"
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
 if grep -q '^E: ' "$work/lintian.log"; then
     cat "$work/lintian.log" >&2

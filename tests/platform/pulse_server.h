@@ -1,10 +1,14 @@
 #pragma once
 
+#include <signal.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 // A PulseAudio server with a null sink, in the test's own HOME and
 // XDG_RUNTIME_DIR, where the program under test finds it.
@@ -54,6 +58,31 @@ class PulseServer {
     static bool Playing(const QString& format) {
         return Pactl({"list", "sink-inputs"}).contains("Sample Specification: " + format);
     }
+    // 2.5 seconds of what the null sink plays, at 8 kHz mono; its last second.
+    static QByteArray LastSecondOfRecording() {
+        constexpr qsizetype kBytes = 8000 * 2 * 5 / 2;
+        QProcess parec;
+        parec.start("parec", {"-d", "nullsink.monitor", "--format=s16le", "--channels=1",
+                              "--rate=8000", "--latency-msec=50"});
+        QByteArray recorded;
+        (void)QTest::qWaitFor(
+            [&] { return (recorded += parec.readAllStandardOutput()).size() >= kBytes; }, 10000);
+        parec.kill();
+        parec.waitForFinished();
+        return recorded.size() >= kBytes ? recorded.mid(kBytes - 16000, 16000) : QByteArray();
+    }
+    // The largest sample of a recording.
+    static int Loudness(const QByteArray& samples) {
+        int loudest = 0;
+        for (qsizetype i = 0; i + 1 < samples.size(); i += 2) {
+            const auto sample =
+                static_cast<qint16>(quint8(samples[i]) | (quint8(samples[i + 1]) << 8));
+            loudest = std::max(loudest, std::abs(int(sample)));
+        }
+        return loudest;
+    }
+    // Freezes the server (SIGSTOP) and lets it go on (SIGCONT).
+    void Freeze(bool frozen) { ::kill(pid_t(server_.processId()), frozen ? SIGSTOP : SIGCONT); }
 
   private:
     QTemporaryDir dir_;

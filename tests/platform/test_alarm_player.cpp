@@ -1,17 +1,19 @@
 #include <sndfile.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cmath>
-#include <vector>
 
-#include "platform/linux/qt_alarm_player.h"
+#include "platform/linux/alarm_player_process.h"
 #include "platform/pulse_server.h"
 #include "platform/tone_file.h"
 
 namespace {
+
+const QString kBuiltinFormat = QStringLiteral("s16le 2ch 44100Hz");
 
 int Streams() {
     return PulseServer::Streams();
@@ -19,6 +21,11 @@ int Streams() {
 
 QString Pactl(const QStringList& args) {
     return PulseServer::Pactl(args);
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -30,15 +37,18 @@ class TestAlarmPlayer : public QObject {
     void initTestCase() {
         QVERIFY(dir_.isValid());
         QVERIFY(server_.Start());
+        QVERIFY(!AlarmPlayerProgram().isEmpty());
     }
 
-    // Nothing of Qt Multimedia before the first sound: a clock started before the
-    // sound server must still ring later.
+    // Nothing connects before the first sound: a clock started before the sound
+    // server must still ring later.
     void noConnectionBeforeTheFirstSound() {
-        QtAlarmPlayer player;
-        QVERIFY(!Pactl({"list", "clients"}).contains(QCoreApplication::applicationName()));
-        player.Play(Builtin());
+        AlarmPlayerProcess player;
+        QVERIFY(!Pactl({"list", "clients"}).contains("quorv-alarm-player"));
+        QString chosen;
+        player.Play(Builtin(), Builtin(), [&chosen](const QString& file) { chosen = file; });
         QTRY_COMPARE(Streams(), 1);
+        QCOMPARE(chosen, Builtin());
         player.Stop();
         QTRY_COMPARE(Streams(), 0);
     }
@@ -55,49 +65,77 @@ class TestAlarmPlayer : public QObject {
         QFETCH(int, format);
         const QString path = dir_.filePath(QStringLiteral("tone%1.wav").arg(format));
         QVERIFY(WriteTone(path, format));
-        QtAlarmPlayer player;
-        player.Play(path);
+        AlarmPlayerProcess player;
+        player.Play(path, Builtin());
         QTRY_COMPARE(Streams(), 1);
+        QVERIFY(PulseServer::Playing("s16le 1ch 8000Hz"));
         // The tone is heard 1.5 to 2.5 seconds after the stream began, past the end
         // of the one-second file: it was decoded and it loops.
-        QVERIFY(Loudness(LastSecondOfRecording()) > 4000);
+        QVERIFY(PulseServer::Loudness(PulseServer::LastSecondOfRecording()) > 4000);
         player.Stop();
         QTRY_COMPARE(Streams(), 0);
     }
 
     // A new sound replaces the one playing.
     void replaces() {
-        QtAlarmPlayer player;
-        player.Play(Builtin());
+        AlarmPlayerProcess player;
+        player.Play(Builtin(), Builtin());
         QTRY_COMPARE(Streams(), 1);
         const QString tone = dir_.filePath("replace.wav");
         QVERIFY(WriteTone(tone, SF_FORMAT_PCM_16));
-        player.Play(tone);
-        QTRY_COMPARE(Streams(), 1);
+        player.Play(tone, Builtin());
         QTRY_VERIFY(PulseServer::Playing("s16le 1ch 8000Hz"));
+        QTRY_COMPARE(Streams(), 1);
     }
 
-    void unusableFilesAreSilent_data() {
+    // What is not a regular file of a playable sound rings the built-in sound:
+    // headers that made Qt Multimedia divide by zero, and a FIFO, whose opening
+    // waited for a writer for ever.
+    void unusableFilesRingTheBuiltIn_data() {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("not a sound") << QByteArray("RIFF....WAVEjunk junk junk");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("missing") << QByteArray("-");
+        QTest::newRow("1 Hz stereo") << "file" << WavBytes(1, 2);
+        QTest::newRow("7 Hz stereo") << "file" << WavBytes(7, 2);
+        QTest::newRow("10 Hz mono") << "file" << WavBytes(10, 1);
+        QTest::newRow("0 channels") << "file" << WavBytes(8000, 0);
+        QTest::newRow("not a sound") << "file" << QByteArray("RIFF....WAVEjunk junk junk");
+        QTest::newRow("empty") << "file" << QByteArray();
+        QTest::newRow("FIFO") << "fifo" << QByteArray();
+        QTest::newRow("folder") << "folder" << QByteArray();
+        QTest::newRow("missing") << "missing" << QByteArray();
     }
-    void unusableFilesAreSilent() {
+    void unusableFilesRingTheBuiltIn() {
+        QFETCH(QString, kind);
         QFETCH(QByteArray, bytes);
-        const QString path = dir_.filePath("bad.wav");
-        QFile::remove(path);
-        if (bytes != "-") {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+        const QString path = dir_.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        if (kind == "file") {
+            QVERIFY(WriteFile(path, bytes));
+        } else if (kind == "fifo") {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
         }
-        QtAlarmPlayer player;
-        player.Play(Builtin());
-        QTRY_COMPARE(Streams(), 1);
-        player.Play(path);  // the old sound stops; nothing plays
-        QTRY_COMPARE(Streams(), 0);
+        AlarmPlayerProcess player;
+        QString chosen;
+        player.Play(path, Builtin(), [&chosen](const QString& file) { chosen = file; });
+        QTRY_COMPARE(chosen, Builtin());
+        QTRY_VERIFY(PulseServer::Playing(kBuiltinFormat));
+        QVERIFY(PulseServer::Loudness(PulseServer::LastSecondOfRecording()) > 1000);
         player.Stop();
+        QTRY_COMPARE(Streams(), 0);
+    }
+
+    // With the built-in sound unusable as well, nothing plays.
+    void nothingPlayableIsSilent() {
+        const QString junk = dir_.filePath("junk.wav");
+        QVERIFY(WriteFile(junk, "RIFF....WAVEjunk"));
+        AlarmPlayerProcess player;
+        player.Play(Builtin(), Builtin());
+        QTRY_COMPARE(Streams(), 1);
+        bool told = false;
+        player.Play(junk, dir_.filePath("gone.wav"), [&told](const QString&) { told = true; });
+        QTRY_COMPARE(Streams(), 0);
+        QVERIFY(!told);
     }
 
   private:
@@ -105,31 +143,6 @@ class TestAlarmPlayer : public QObject {
         return qEnvironmentVariable("QUORV_SOURCE_DIR") +
                QStringLiteral("/resources/sound/alarm.wav");
     }
-    // 2.5 seconds of what the null sink plays, at the tone's rate; its last second.
-    static QByteArray LastSecondOfRecording() {
-        constexpr qsizetype kBytes = 8000 * 2 * 5 / 2;
-        QProcess parec;
-        parec.start("parec", {"-d", "nullsink.monitor", "--format=s16le", "--channels=1",
-                              "--rate=8000", "--latency-msec=50"});
-        // The event loop keeps running: the player is fed from it.
-        QByteArray recorded;
-        (void)QTest::qWaitFor(
-            [&] { return (recorded += parec.readAllStandardOutput()).size() >= kBytes; }, 10000);
-        parec.kill();
-        parec.waitForFinished();
-        return recorded.size() >= kBytes ? recorded.mid(kBytes - 16000, 16000) : QByteArray();
-    }
-    // The largest sample.
-    static int Loudness(const QByteArray& samples) {
-        int loudest = 0;
-        for (qsizetype i = 0; i + 1 < samples.size(); i += 2) {
-            const auto sample =
-                static_cast<qint16>(quint8(samples[i]) | (quint8(samples[i + 1]) << 8));
-            loudest = std::max(loudest, std::abs(int(sample)));
-        }
-        return loudest;
-    }
-
     QTemporaryDir dir_;
     PulseServer server_;
 };
