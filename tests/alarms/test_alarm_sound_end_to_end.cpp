@@ -47,6 +47,13 @@ pid_t PlayerOf(pid_t clock) {
     return 0;
 }
 
+// Ended, or a zombie nobody has reaped yet.
+bool Gone(pid_t pid) {
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return stat.isEmpty() || (close > 0 && stat.mid(close + 2, 1) == "Z");
+}
+
 // What the window shows now, as the X server has it.
 QByteArray Grab(WindowHandle window) {
     QProcess xwd;
@@ -137,6 +144,11 @@ class TestAlarmSoundEndToEnd : public QObject {
         QVERIFY(PulseServer::Loudness(PulseServer::LastSecondOfRecording()) > 1000);
         QVERIFY(FramesKeepComing(face));
         QVERIFY(clock.Running());
+        // However the clock ends, its player goes with it.
+        const pid_t player = PlayerOf(ClockPid(face));
+        QVERIFY(player != 0);
+        clock.Signal(SIGKILL);
+        QTRY_VERIFY(Gone(player));
     }
 
     // A sound server that stopped answering holds nothing of the clock: the
