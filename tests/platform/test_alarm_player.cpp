@@ -48,7 +48,7 @@ class TestAlarmPlayer : public QObject {
         QString chosen;
         player.Play(Builtin(), Builtin(), [&chosen](const QString& file) { chosen = file; });
         QTRY_COMPARE(Streams(), 1);
-        QCOMPARE(chosen, Builtin());
+        QTRY_COMPARE(chosen, Builtin());
         player.Stop();
         QTRY_COMPARE(Streams(), 0);
     }
