@@ -20,6 +20,8 @@
 #include "config/frm_alpha.h"
 #include "config/frm_config.h"
 #include "config/xp_tab.h"
+#include "platform/linux/xdg_autostart.h"
+#include "settings/autorun.h"
 #include "support/running_clock.h"
 #include "window/frm_clock.h"
 
@@ -89,6 +91,15 @@ class TestConfigDialog : public QObject {
         QCOMPARE(DialogsOpen(), 1);
         // Not filled again: the edit is still there.
         QCOMPARE(dialog.Appearance.SizeBoxes[kTxtHourCircle]->text(), QStringLiteral("33"));
+    }
+
+    // A clock writes its autostart entry when it first ends: until then the list
+    // shows the stored choice, "是" by default.
+    void firstStartShowsTheStoredAutorun() {
+        RunningClock clock(QStringLiteral("Never ended"));
+        QVERIFY(!XdgAutostart(DefaultAutostartFolder()).ReadEntry(AutorunValueName("Never ended")));
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        QCOMPARE(dialog.General.CombAutorun->currentText(), QStringLiteral("是"));
     }
 
     void onTopChosenAndConfirmed() {
