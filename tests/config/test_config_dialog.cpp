@@ -4,11 +4,13 @@
 // radius applied resizes the clock at once.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -176,6 +178,34 @@ class TestConfigDialog : public QObject {
         QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
         QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
         QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
+    }
+
+    // Keys move the opacity slider the way its thumb goes: right towards
+    // "不透明", left towards "透明", as the scroll bar's keys do.
+    void alphaSliderKeys_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("value");  // from 200
+        QTest::newRow("Right") << "Right" << 201;
+        QTest::newRow("Left") << "Left" << 199;
+        QTest::newRow("Down") << "Down" << 201;
+        QTest::newRow("Up") << "Up" << 199;
+        QTest::newRow("Page_Down") << "Page_Down" << 232;
+        QTest::newRow("Page_Up") << "Page_Up" << 168;
+        QTest::newRow("End") << "End" << 255;
+        QTest::newRow("Home") << "Home" << 0;
+    }
+    void alphaSliderKeys() {
+        QFETCH(QString, key);
+        QFETCH(int, value);
+        std::uint8_t chosen = 200;
+        FrmAlpha box(chosen, false);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.HSValue->setFocus();
+        QTRY_VERIFY(box.HSValue->hasFocus());
+        XdoTool({QStringLiteral("key"), key});
+        QTRY_COMPARE(box.HSValue->value(), value);
+        QCOMPARE(box.LabValue->text(), QStringLiteral("透明值： 200"));  // only a drag shows it
     }
 
     // Only with QUORV_SCREENSHOT_DIR set: the dialog's four tabs, both pages
