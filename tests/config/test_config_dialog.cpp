@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -19,12 +21,15 @@
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
 #include "app/shell_commands.h"
+#include "config/alarm_page.h"
+#include "config/clock_manager_page.h"
 #include "config/frm_alpha.h"
 #include "config/frm_config.h"
 #include "config/xp_tab.h"
 #include "platform/linux/xdg_autostart.h"
 #include "settings/autorun.h"
 #include "support/running_clock.h"
+#include "support/when_shown.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -178,6 +183,41 @@ class TestConfigDialog : public QObject {
         QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
         QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
         QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
+    }
+
+    // A message of the dialog belongs to it and shows over it, not in the middle
+    // of the screen: the alarm page's failed save, the manager page's refused name.
+    void messagesShowOverTheDialog_data() {
+        QTest::addColumn<bool>("alarmPage");
+        QTest::newRow("failed save of the alarms") << true;
+        QTest::newRow("refused clock name") << false;
+    }
+    void messagesShowOverTheDialog() {
+        QFETCH(bool, alarmPage);
+        RunningClock clock;
+        const QTemporaryDir dir;
+        clock.App->AlarmFilePath = dir.filePath(QStringLiteral("missing/Dialog test.cfg"));
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        dialog.move(0, 0);
+        QWidget* owner = nullptr;
+        QPoint centre;
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            owner = box.parentWidget();
+            centre = box.geometry().center();
+            box.accept();
+        });
+        if (alarmPage) {
+            auto* page = dialog.findChild<AlarmPage*>();
+            QVERIFY(page);
+            page->CmdAlarmButtons[AlarmPageTexts::kAdd]->click();
+        } else {
+            auto* page = dialog.findChild<ClockManagerPage*>();
+            QVERIFY(page);
+            page->TxtDisplayName->setText(QStringLiteral("Default"));  // listed already
+            page->CmdTimeZoneButtons[ClockManagerTexts::kAdd]->click();
+        }
+        QCOMPARE(owner, &dialog);
+        QVERIFY(dialog.frameGeometry().contains(centre));
     }
 
     // Keys move the opacity slider the way its thumb goes: right towards
