@@ -31,9 +31,10 @@ fi
 log=$(StageLog install)
 echo "Missing: ${missing[*]}" >>"$log"
 Stage "$log" "Updating the package lists…" "${as_root[@]}" apt-get update
-# What apt would install with them: the count said, the list kept in the log.
-count=$(apt-get install --simulate --no-install-recommends "${missing[@]}" 2>&1 |
-        tee -a "$log" | grep -c '^Inst ' || true)
+# What apt would install with them, in the log; its count is said next.
+Stage "$log" "Finding what the ${#missing[@]} missing packages need…" \
+    apt-get install --simulate --no-install-recommends "${missing[@]}"
+count=$(grep -c '^Inst ' "$log" || true)
 Stage "$log" "Installing $count packages…" "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
 rm -f "$log"
