@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORV_FUZZ_COV_BUILD_DIR:-$top/build-fuzz-cov}
 corpora=${QUORV_FUZZ_BUILD_DIR:-$top/build-fuzz}/corpus
 
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" --tests
 if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUORV_FUZZ=ON -DQUORV_BUILD_TESTS=OFF -DQUORV_BUILD_BENCH=OFF \

@@ -11,7 +11,7 @@ seconds=${1:-60}
 shift || true
 build=${QUORV_FUZZ_BUILD_DIR:-$top/build-fuzz}
 
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" --tests
 if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DQUORV_FUZZ=ON -DQUORV_BUILD_TESTS=OFF -DQUORV_BUILD_BENCH=OFF >/dev/null

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the clock "Default" on the current
-# display. Without a display, starts it on a private Xvfb and saves a screenshot.
+# Installs what the clock needs and is missing, builds the programs (not the
+# tests), and starts the clock "Default" on the current display. Without a display,
+# starts it on a private Xvfb and saves a screenshot.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=stages.sh
+. "$top/scripts/stages.sh"
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+log=$(StageLog build)
+Stage "$log" "Building…" env QUORV_BUILD_TESTS=OFF "$top/scripts/build.sh"
+rm -f "$log"
 clock=${QUORV_BUILD_DIR:-$top/build}/quorv-clock
+echo "Starting the clock…"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$clock" Default

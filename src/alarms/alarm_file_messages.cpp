@@ -6,8 +6,9 @@
 
 namespace {
 
-void Warn(const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock"), text, QMessageBox::Ok);
+void Warn(const QString& text, QWidget* owner = nullptr) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock"), text, QMessageBox::Ok,
+                    owner);
     box.exec();
 }
 
@@ -19,10 +20,11 @@ void LoadAlarmsOrWarn(const QString& path, AlarmTable& table, std::int32_t& coun
     }
 }
 
-bool SaveAlarmsOrWarn(const QString& path, const AlarmTable& table, std::int32_t count) {
+bool SaveAlarmsOrWarn(const QString& path, const AlarmTable& table, std::int32_t count,
+                      QWidget* owner) {
     if (SaveAlarms(path, table, count)) {
         return true;
     }
-    Warn(kAlarmSaveFailedText);
+    Warn(kAlarmSaveFailedText, owner);
     return false;
 }

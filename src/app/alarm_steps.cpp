@@ -7,6 +7,7 @@
 #include "alarms/alarm_scheduler.h"
 #include "alarms/frm_tip.h"
 #include "app/clock_app.h"
+#include "config/frm_config.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -42,7 +43,8 @@ void LoadAlarmFile(ClockApp& app) {
 }
 
 bool SaveAlarmFile(ClockApp& app) {
-    return SaveAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
+    // Saved from the alarm page: its message shows over the settings dialog.
+    return SaveAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount, app.FrmConfig);
 }
 
 void AlarmTick(ClockApp& app) {

@@ -10,6 +10,7 @@
 #include "app/find_clock_window.h"
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
+#include "config/frm_config.h"
 #include "platform/clock_starter.h"
 #include "platform/instance_lock.h"
 #include "settings/catalogue_changes.h"
@@ -50,8 +51,9 @@ bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneInde
         AddClock(app.Registry, app.ClockCatalogue, typedName, TimeZoneIndex,
                  [&app](const QString& name) { return StartClockProcess(app.ProgramFile, name); });
     if (result.Refusal) {
+        // Over the settings dialog, whose manager page adds the clock.
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"), *result.Refusal,
-                        QMessageBox::Ok);
+                        QMessageBox::Ok, app.FrmConfig);
         box.exec();
         return false;
     }

@@ -26,7 +26,8 @@ void ClockConfigHost::StoreTimeZoneIndex() {
 }
 
 std::int32_t ClockConfigHost::AutorunState() {
-    return ::AutorunState(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName);
+    return ::AutorunState(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName,
+                          app_.ClockSettings.Autorun);
 }
 
 void ClockConfigHost::UpdateAutorun(bool changedByUser) {

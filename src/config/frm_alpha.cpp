@@ -1,5 +1,6 @@
 #include "config/frm_alpha.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,6 +12,25 @@
 namespace {
 
 constexpr int kTrackStep = 32;
+
+// A scroll bar's wheel and Up/Down keys, with Left and Right moving the thumb the
+// way they point: Qt's scroll bar inverts its keys along with its wheel, which
+// turns them around on a horizontal bar.
+class AlphaScrollBar : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        const bool towardsMaximum = (event->key() == Qt::Key_Right) != isRightToLeft();
+        triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
+        event->accept();
+    }
+};
 
 }  // namespace
 
@@ -27,7 +47,7 @@ FrmAlpha::FrmAlpha(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner)
 
     LabValue = new QLabel(this);
     LabValue->setGeometry(13, 21, 271, 15);
-    HSValue = new QScrollBar(Qt::Horizontal, this);
+    HSValue = new AlphaScrollBar(Qt::Horizontal, this);
     HSValue->setGeometry(23, 46, 258, 15);
     HSValue->setRange(0, 255);
     HSValue->setSingleStep(1);

@@ -28,7 +28,11 @@ void UpdateAutorun(AutorunStore& entries, const QString& program, const QString&
     }
 }
 
-std::int32_t AutorunState(AutorunStore& entries, const QString& program, const QString& clockName) {
+std::int32_t AutorunState(AutorunStore& entries, const QString& program, const QString& clockName,
+                          std::int32_t Autorun) {
     const std::optional<AutorunStore::Entry> entry = entries.ReadEntry(AutorunValueName(clockName));
-    return entry && !entry->Disabled && entry->Data == AutorunData(program, clockName) ? 0 : 1;
+    if (!entry) {
+        return Autorun == 0 ? 0 : 1;
+    }
+    return !entry->Disabled && entry->Data == AutorunData(program, clockName) ? 0 : 1;
 }

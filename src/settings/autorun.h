@@ -19,6 +19,9 @@ QString AutorunData(const QString& program, const QString& clockName);
 void UpdateAutorun(AutorunStore& entries, const QString& program, const QString& clockName,
                    std::int32_t Autorun, bool changedByUser = false);
 
-// 0 when the clock's entry exists, holds exactly the expected data and is turned
-// on; 1 otherwise (the settings dialog shows 0 as "是", 1 as "否").
-std::int32_t AutorunState(AutorunStore& entries, const QString& program, const QString& clockName);
+// What the settings dialog shows (0 as "是", 1 as "否"): 0 when the clock's entry
+// exists, holds exactly the expected data and is turned on; the stored `Autorun`
+// when there is no entry yet (a clock writes its entry when it first ends); 1 for
+// an entry turned off in the desktop's settings or one that holds other data.
+std::int32_t AutorunState(AutorunStore& entries, const QString& program, const QString& clockName,
+                          std::int32_t Autorun);

@@ -116,7 +116,7 @@ class TestCatalogueProcesses : public QObject {
             QVERIFY(window != 0);
             QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
             QVERIFY(clock.EndsWith(0));
-            QCOMPARE(AutorunState(autostart, program, "New York"), autorun);
+            QCOMPARE(AutorunState(autostart, program, "New York", autorun), autorun);
             if (autorun == 0) {
                 QProcess validate;
                 validate.start("desktop-file-validate",

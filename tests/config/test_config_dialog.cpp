@@ -4,11 +4,15 @@
 // radius applied resizes the clock at once.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -17,10 +21,15 @@
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
 #include "app/shell_commands.h"
+#include "config/alarm_page.h"
+#include "config/clock_manager_page.h"
 #include "config/frm_alpha.h"
 #include "config/frm_config.h"
 #include "config/xp_tab.h"
+#include "platform/linux/xdg_autostart.h"
+#include "settings/autorun.h"
 #include "support/running_clock.h"
+#include "support/when_shown.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -89,6 +98,15 @@ class TestConfigDialog : public QObject {
         QCOMPARE(DialogsOpen(), 1);
         // Not filled again: the edit is still there.
         QCOMPARE(dialog.Appearance.SizeBoxes[kTxtHourCircle]->text(), QStringLiteral("33"));
+    }
+
+    // A clock writes its autostart entry when it first ends: until then the list
+    // shows the stored choice, "是" by default.
+    void firstStartShowsTheStoredAutorun() {
+        RunningClock clock(QStringLiteral("Never ended"));
+        QVERIFY(!XdgAutostart(DefaultAutostartFolder()).ReadEntry(AutorunValueName("Never ended")));
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        QCOMPARE(dialog.General.CombAutorun->currentText(), QStringLiteral("是"));
     }
 
     void onTopChosenAndConfirmed() {
@@ -165,6 +183,69 @@ class TestConfigDialog : public QObject {
         QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
         QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
         QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
+    }
+
+    // A message of the dialog belongs to it and shows over it, not in the middle
+    // of the screen: the alarm page's failed save, the manager page's refused name.
+    void messagesShowOverTheDialog_data() {
+        QTest::addColumn<bool>("alarmPage");
+        QTest::newRow("failed save of the alarms") << true;
+        QTest::newRow("refused clock name") << false;
+    }
+    void messagesShowOverTheDialog() {
+        QFETCH(bool, alarmPage);
+        RunningClock clock;
+        const QTemporaryDir dir;
+        clock.App->AlarmFilePath = dir.filePath(QStringLiteral("missing/Dialog test.cfg"));
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        dialog.move(0, 0);
+        QWidget* owner = nullptr;
+        QPoint centre;
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            owner = box.parentWidget();
+            centre = box.geometry().center();
+            box.accept();
+        });
+        if (alarmPage) {
+            auto* page = dialog.findChild<AlarmPage*>();
+            QVERIFY(page);
+            page->CmdAlarmButtons[AlarmPageTexts::kAdd]->click();
+        } else {
+            auto* page = dialog.findChild<ClockManagerPage*>();
+            QVERIFY(page);
+            page->TxtDisplayName->setText(QStringLiteral("Default"));  // listed already
+            page->CmdTimeZoneButtons[ClockManagerTexts::kAdd]->click();
+        }
+        QCOMPARE(owner, &dialog);
+        QVERIFY(dialog.frameGeometry().contains(centre));
+    }
+
+    // Keys move the opacity slider the way its thumb goes: right towards
+    // "不透明", left towards "透明", as the scroll bar's keys do.
+    void alphaSliderKeys_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("value");  // from 200
+        QTest::newRow("Right") << "Right" << 201;
+        QTest::newRow("Left") << "Left" << 199;
+        QTest::newRow("Down") << "Down" << 201;
+        QTest::newRow("Up") << "Up" << 199;
+        QTest::newRow("Page_Down") << "Page_Down" << 232;
+        QTest::newRow("Page_Up") << "Page_Up" << 168;
+        QTest::newRow("End") << "End" << 255;
+        QTest::newRow("Home") << "Home" << 0;
+    }
+    void alphaSliderKeys() {
+        QFETCH(QString, key);
+        QFETCH(int, value);
+        std::uint8_t chosen = 200;
+        FrmAlpha box(chosen, false);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.HSValue->setFocus();
+        QTRY_VERIFY(box.HSValue->hasFocus());
+        XdoTool({QStringLiteral("key"), key});
+        QTRY_COMPARE(box.HSValue->value(), value);
+        QCOMPARE(box.LabValue->text(), QStringLiteral("透明值： 200"));  // only a drag shows it
     }
 
     // Only with QUORV_SCREENSHOT_DIR set: the dialog's four tabs, both pages

@@ -36,10 +36,8 @@ QString KeyValue(const QByteArray& file, const QString& key) {
     return {};
 }
 
-// Exec= read back by the Desktop Entry rules: the string escapes first, then
-// arguments split at blanks outside double quotes, "\" in quotes taking the next
-// character, "%%" a "%".
-QStringList ParseExec(const QString& value) {
+// A string value read back by the Desktop Entry rules.
+QString UnescapeString(const QString& value) {
     QString text;
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
@@ -49,6 +47,14 @@ QStringList ParseExec(const QString& value) {
             text += value[i];
         }
     }
+    return text;
+}
+
+// Exec= read back by the Desktop Entry rules: the string escapes first, then
+// arguments split at blanks outside double quotes, "\" in quotes taking the next
+// character, "%%" a "%".
+QStringList ParseExec(const QString& value) {
+    const QString text = UnescapeString(value);
     QStringList arguments;
     QString current;
     bool quoted = false, any = false;
@@ -125,9 +131,11 @@ class TestAutorun : public QObject {
         UpdateAutorun(*entries_, program, name, 0);
         const QString file = entries_->EntryFile(AutorunValueName(name));
         QVERIFY(file.startsWith(folder_ + "quorv-clock-"));
-        QCOMPARE(AutorunState(*entries_, program, name), 0);
+        QCOMPARE(AutorunState(*entries_, program, name, 1), 0);
         const QByteArray bytes = ReadAll(file);
         QCOMPARE(ParseExec(KeyValue(bytes, "Exec")), (QStringList{program, name}));
+        // A plain path, not quoted as in Exec=: the launch below finds it.
+        QCOMPARE(UnescapeString(KeyValue(bytes, "TryExec")), program);
         QCOMPARE(KeyValue(bytes, "Name"), "Quorv Clock - " + name);
         struct stat info {};
         QCOMPARE(stat(QFile::encodeName(file).constData(), &info), 0);
@@ -147,10 +155,17 @@ class TestAutorun : public QObject {
         QCOMPARE(launch.exitCode(), 0);
         QTRY_VERIFY(ReadAll(out).endsWith('\n'));
         QCOMPARE(QString::fromUtf8(ReadAll(out)), program + '\n' + name + '\n');
+        // Once the program is gone (its package removed), the entry starts nothing.
+        QVERIFY(QFile::remove(out));
+        QVERIFY(QFile::rename(program, program + ".gone"));
+        launch.start("gio", {"launch", file});
+        QVERIFY(launch.waitForFinished(10000));
+        QVERIFY(launch.exitCode() != 0);
+        QVERIFY(!QFile::exists(out));
 
         UpdateAutorun(*entries_, program, name, 1);
         QVERIFY(!QFile::exists(file));
-        QCOMPARE(AutorunState(*entries_, program, name), 1);
+        QCOMPARE(AutorunState(*entries_, program, name, 1), 1);
     }
 
     // What a Run entry of another kind does: (the entry as found, Autorun, whether
@@ -199,7 +214,32 @@ class TestAutorun : public QObject {
         if (!removed) {
             QCOMPARE(ReadAll(file) == found, !replaced);
         }
-        QCOMPARE(AutorunState(*entries_, program_, "Beijing"), state);
+        QCOMPARE(AutorunState(*entries_, program_, "Beijing", autorun), state);
+    }
+
+    // What the settings dialog shows: before the clock first ends there is no
+    // entry, and the stored choice stands; an entry of ours speaks for itself.
+    void stateShown_data() {
+        QTest::addColumn<QByteArray>("found");  // empty: no entry; "%1": the data we expect
+        QTest::addColumn<int>("autorun");
+        QTest::addColumn<int>("state");
+        const QByteArray ours = "[Desktop Entry]\nType=Application\nName=x\nExec=x\n"
+                                "X-Quorv-Run-Data=%1\n";
+        QTest::newRow("no entry yet, Autorun 0") << QByteArray() << 0 << 0;
+        QTest::newRow("no entry yet, Autorun 1") << QByteArray() << 1 << 1;
+        QTest::newRow("turned off by the desktop") << ours + "Hidden=true\n" << 0 << 1;
+        QTest::newRow("ours, Autorun 1") << ours << 1 << 0;
+    }
+    void stateShown() {
+        QFETCH(QByteArray, found);
+        QFETCH(int, autorun);
+        QFETCH(int, state);
+        if (!found.isEmpty()) {
+            QVERIFY(QDir().mkpath(folder_));
+            WriteFile(entries_->EntryFile(AutorunValueName("Beijing")),
+                      found.replace("%1", AutorunData(program_, "Beijing").toUtf8()));
+        }
+        QCOMPARE(AutorunState(*entries_, program_, "Beijing", autorun), state);
     }
 
     // Each clock has its own file, whatever the names have in common; names that
@@ -222,7 +262,7 @@ class TestAutorun : public QObject {
         }
         UpdateAutorun(*entries_, program_, "Beijing", 1);
         for (const QString& name : names) {
-            QCOMPARE(AutorunState(*entries_, program_, name), name == "Beijing" ? 1 : 0);
+            QCOMPARE(AutorunState(*entries_, program_, name, 1), name == "Beijing" ? 1 : 0);
         }
         QCOMPARE(entries_->EntryFile(AutorunValueName("BEIJING2")),
                  entries_->EntryFile(AutorunValueName("Beijing2")));

@@ -230,8 +230,8 @@ class TestClockCatalogue : public QObject {
         QCOMPARE(ReadStoredCatalogue(*registry_), QString("{London}{beijing}"));
         QVERIFY(!store_->KeyExists("Software\\Quorv Clock\\Beijing"));
         QVERIFY(store_->KeyExists("Software\\Quorv Clock\\London"));
-        QCOMPARE(AutorunState(*autostart_, "/usr/bin/quorv-clock", "Beijing"), 1);
-        QCOMPARE(AutorunState(*autostart_, "/usr/bin/quorv-clock", "London"), 0);
+        QCOMPARE(AutorunState(*autostart_, "/usr/bin/quorv-clock", "Beijing", 1), 1);
+        QCOMPARE(AutorunState(*autostart_, "/usr/bin/quorv-clock", "London", 1), 0);
     }
 
     void removingDefaultKeepsItListed() {

@@ -186,10 +186,12 @@ bool XdgAutostart::WriteEntry(const QString& valueName, const QString& data,
                              "[Desktop Entry]\n"
                              "Type=Application\n"
                              "Name=%1\n"
-                             "Exec=%2\n"
+                             "TryExec=%2\n"
+                             "Exec=%3\n"
                              "Terminal=false\n"
-                             "X-Quorv-Run-Data=%3\n")
+                             "X-Quorv-Run-Data=%4\n")
                              .arg(EscapeDesktopString(valueName),
+                                  EscapeDesktopString(command.first()),
                                   EscapeDesktopString(exec.join(u' ')), EscapeDesktopString(data));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

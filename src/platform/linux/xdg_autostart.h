@@ -11,7 +11,9 @@ QString DefaultAutostartFolder();
 // one Desktop Entry file per value, "quorv-clock-" + the clock's name (letter case
 // folded, other characters than a-z, 0-9 and "-" as "_" and hexadecimal) +
 // ".desktop". The value's data is kept verbatim in X-Quorv-Run-Data; Exec= holds
-// the command quoted by the Desktop Entry rules. Files are written whole (a new
+// the command quoted by the Desktop Entry rules, and TryExec= its program's path
+// (a plain string, no quoting), so that sessions skip the entry once the program is
+// gone (removed with its package, an AppImage deleted). Files are written whole (a new
 // file renamed over the old), readable by the user only. An entry counts as
 // turned off when it has Hidden=true or X-GNOME-Autostart-enabled=false.
 class XdgAutostart : public AutorunStore {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <vector>
 
 #include "platform/x11/x11_display.h"
@@ -32,6 +34,20 @@ class QtArguments {
     int argc_ = 0;
 };
 
+// The interface is Chinese whatever the user's locale, and so are Qt's own
+// dialogs and buttons (the colour and file dialogs, "确定" and "取消"): Qt's
+// translations, installed with Qt, where the system keeps them. Without them
+// those stay English.
+void LoadQtTranslations(QApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> CreateX11Application(char* programPath, QString& failure) {
@@ -53,5 +69,6 @@ std::unique_ptr<QApplication> CreateX11Application(char* programPath, QString& f
     if (!chosen) {
         qunsetenv("QT_NO_GLIB");
     }
+    LoadQtTranslations(*application);
     return application;
 }
