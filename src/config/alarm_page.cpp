@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "alarms/alarm_file.h"
 #include "config/file_dialog.h"
 #include "config/page_controls.h"
 
@@ -63,10 +64,13 @@ void AlarmPage::BuildControls() {
     TxtNote->setTabChangesFocus(true);
     connect(TxtNote, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = TxtNote->toPlainText();
-        if (text.size() > kNoteLength) {
-            // Typed or pasted beyond the limit: the box keeps its first characters.
+        // Typed or pasted beyond the limit, or beyond what the alarm file's field
+        // holds (127 Chinese characters): the box keeps its first characters, so
+        // it shows what the alarm will keep.
+        const QString kept = FitAlarmText(text.left(kNoteLength));
+        if (kept.size() < text.size()) {
             const QSignalBlocker quiet(TxtNote);
-            TxtNote->setPlainText(text.left(kNoteLength));
+            TxtNote->setPlainText(kept);
             TxtNote->moveCursor(QTextCursor::End);
         }
     });

@@ -326,13 +326,25 @@ class TestAlarmPage : public QObject {
         QCOMPARE(p.page->TxtSound->text(), kept ? typed : QStringLiteral("Default Alarm Sound"));
     }
 
+    // The note box keeps 128 characters, and no more than the file's field holds
+    // (127 Chinese ones), so it shows what is stored; the parameter keeps 256.
+    void textLimits_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString nao(QChar(0x95f9));  // 闹
+        QTest::newRow("ASCII") << QString(131, u'n') << QString(128, u'n');
+        QTest::newRow("128 characters that fit")
+            << nao.repeated(127) + u'!' << nao.repeated(127) + u'!';
+        QTest::newRow("128 Chinese") << nao.repeated(128) << nao.repeated(127);
+    }
     void textLimits() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
         OpenPage p(file_);
-        const QString note(128, QLatin1Char('n'));
-        QTest::keyClicks(p.page->TxtNote, note + QStringLiteral("xyz"));
-        QCOMPARE(p.page->TxtNote->toPlainText(), note);
+        p.page->TxtNote->insertPlainText(pasted);
+        QCOMPARE(p.page->TxtNote->toPlainText(), kept);
         p.Add(6, 0);
-        QCOMPARE(StoredAlarm(file_, 0).Note.trimmed(), note);  // padded in the file
+        QCOMPARE(StoredAlarm(file_, 0).Note.trimmed(), kept);  // padded in the file
 
         p.page->CombAction->setCurrentIndex(RunFileAction);
         const QString param(256, QLatin1Char('p'));
