@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "alarms/alarm_file.h"
 #include "alarms/alarm_file_messages.h"
@@ -132,6 +134,21 @@ class TestAlarmPage : public QObject {
         }
         QCOMPARE(captions, (QStringList{"添加闹钟", "浏览", "删除闹钟", "启用", "禁用", "..."}));
         QCOMPARE(page.CmdAlarmButtons[T::kDisable]->geometry(), QRect(15, 380, 90, 23));
+
+        // The captions of the sound and the playing time have room before their boxes.
+        for (const auto& [caption, box] :
+             {std::pair<QString, QWidget*>{"闹钟音效：", page.TxtSound},
+              std::pair<QString, QWidget*>{"播放时长：", page.CombPlaytime}}) {
+            const QList<QLabel*> labels = page.findChildren<QLabel*>();
+            const auto label = std::find_if(labels.begin(), labels.end(),
+                                            [&](QLabel* l) { return l->text() == caption; });
+            QVERIFY(label != labels.end());
+            const int textEnd = (*label)->x() + (*label)->fontMetrics().horizontalAdvance(caption);
+            QVERIFY2(
+                textEnd <= (*label)->geometry().right() + 1 && textEnd + 4 <= box->x(),
+                qPrintable(caption + QString::number(textEnd) + " " + QString::number(box->x())));
+        }
+        QCOMPARE(page.TxtSound->geometry().right(), page.CmdAlarmButtons[T::kBrowseSound]->x() - 1);
     }
 
     // Actions 0 to 5 take the note, 6 the file to open with its browse button.
