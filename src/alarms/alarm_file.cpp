@@ -163,7 +163,10 @@ bool LoadAlarms(const QString& path, AlarmTable& table, std::int32_t& count) {
 }
 
 bool SaveAlarms(const QString& path, const AlarmTable& table, std::int32_t count) {
-    if (path.isEmpty()) {
+    // QSaveFile follows a link and renames over what it finds: over a device
+    // even, for a user allowed to write its folder.
+    const QFileInfo existing(path);
+    if (path.isEmpty() || (existing.exists() && !existing.isFile())) {
         return false;
     }
     if (count <= 0) {

@@ -55,7 +55,8 @@ bool LoadAlarms(const QString& path, AlarmTable& table, std::int32_t& count);
 // Replaces the file as a whole, readable by the user only: a new file beside it,
 // flushed to disk, renamed over it, so that a crash or a full disk leaves the old
 // file whole. Without alarms the file is removed. false when it cannot be written;
-// the old file then stays as it was.
+// the old file then stays as it was. A FIFO, a device or a folder at the path (a
+// link to one too) is never replaced nor written through: false.
 bool SaveAlarms(const QString& path, const AlarmTable& table, std::int32_t count);
 
 // Removes what saves of `path` that were ended between writing and renaming left

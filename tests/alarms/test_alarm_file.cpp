@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -290,6 +293,44 @@ class TestAlarmFile : public QObject {
         std::int32_t n = 7;
         QVERIFY(LoadAlarms(path_, table, n));
         QCOMPARE(n, 0);
+    }
+
+    // What is no regular file is left as it is, also behind a link.
+    void saveLeavesWhatIsNoFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
+        QTest::newRow("FIFO") << "fifo" << 1;
+        QTest::newRow("FIFO, no alarms left") << "fifo" << 0;
+        QTest::newRow("link to a FIFO") << "link" << 1;
+        QTest::newRow("folder") << "folder" << 1;
+    }
+    void saveLeavesWhatIsNoFile() {
+        QFETCH(QString, kind);
+        QFETCH(int, count);
+        const QString fifo = dir_.filePath("fifo");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path_));
+        } else {
+            QCOMPARE(mkfifo(QFile::encodeName(kind == "link" ? fifo : path_).constData(), 0600), 0);
+        }
+        if (kind == "link") {
+            QVERIFY(QFile::link(fifo, path_));
+        }
+        const auto removeAll = qScopeGuard([&] {
+            QFile::remove(path_);
+            QFile::remove(fifo);
+            QDir().rmdir(path_);
+        });
+        AlarmTable table{};
+        table[0].Enabled = 1;
+        QVERIFY(!SaveAlarms(path_, table, count));
+        const QFileInfo left(path_);
+        QCOMPARE(left.isSymLink(), kind == "link");
+        QCOMPARE(left.isDir(), kind == "folder");
+        QVERIFY(left.exists() && !left.isFile());
+        // Nothing written beside it either.
+        QCOMPARE(QDir(dir_.path()).entryList({"Default.cfg.*"}, QDir::AllEntries | QDir::System),
+                 QStringList());
     }
 
     void saveIntoMissingFolderFails() {
