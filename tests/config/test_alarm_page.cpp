@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -136,17 +137,17 @@ class TestAlarmPage : public QObject {
         QCOMPARE(page.CmdAlarmButtons[T::kDisable]->geometry(), QRect(15, 380, 90, 23));
 
         // The captions of the sound and the playing time have room before their boxes.
-        for (const auto& [caption, box] :
-             {std::pair<QString, QWidget*>{"闹钟音效：", page.TxtSound},
-              std::pair<QString, QWidget*>{"播放时长：", page.CombPlaytime}}) {
-            const QList<QLabel*> labels = page.findChildren<QLabel*>();
+        const QList<QLabel*> labels = page.findChildren<QLabel*>();
+        const std::array<std::pair<QString, QWidget*>, 2> beside{
+            {{"闹钟音效：", page.TxtSound}, {"播放时长：", page.CombPlaytime}}};
+        for (const auto& [caption, box] : beside) {
+            const QString text = caption;
             const auto label = std::find_if(labels.begin(), labels.end(),
-                                            [&](QLabel* l) { return l->text() == caption; });
+                                            [&text](QLabel* l) { return l->text() == text; });
             QVERIFY(label != labels.end());
-            const int textEnd = (*label)->x() + (*label)->fontMetrics().horizontalAdvance(caption);
-            QVERIFY2(
-                textEnd <= (*label)->geometry().right() + 1 && textEnd + 4 <= box->x(),
-                qPrintable(caption + QString::number(textEnd) + " " + QString::number(box->x())));
+            const int textEnd = (*label)->x() + (*label)->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(textEnd <= (*label)->geometry().right() + 1 && textEnd + 4 <= box->x(),
+                     qPrintable(text + QString::number(textEnd) + " " + QString::number(box->x())));
         }
         QCOMPARE(page.TxtSound->geometry().right(), page.CmdAlarmButtons[T::kBrowseSound]->x() - 1);
     }
