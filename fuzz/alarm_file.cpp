@@ -1,48 +1,35 @@
 // The alarm file as any program or a damaged disk may leave it: any bytes, read
 // as the clock "Default" reads its file. What was read must survive being saved:
-// a saved table reads back as it was wherever its texts fit the 255-byte fields,
-// and a second save changes nothing.
+// saved untouched, every record comes back byte for byte; a changed text is
+// stored as GB18030 as far as its field holds it and reads back so.
 
 #include <QStringDecoder>
-#include <cstring>
+#include <QStringEncoder>
 
 #include "alarms/alarm_file.h"
 #include "fuzz_input.h"
 
 namespace {
 
-// Field for field, the time by its bits: a NaN stored there is kept, not compared.
-bool SameRecord(const AlarmRecord& a, const AlarmRecord& b) {
-    return std::memcmp(&a.AlarmTime, &b.AlarmTime, sizeof a.AlarmTime) == 0 &&
-           a.Enabled == b.Enabled && a.TipShown == b.TipShown && a.Action == b.Action &&
-           a.Playtime == b.Playtime && a.Reserved == b.Reserved && a.Note == b.Note &&
-           a.Sound == b.Sound;
-}
-
-bool SameTable(const AlarmTable& a, const AlarmTable& b, std::int32_t count) {
+// The records as the table holds them: each record's bytes, a short last one
+// filled up as an empty record is (zero numbers, blank texts), TipShown cleared.
+QByteArray AsLoaded(const QByteArray& file, std::int32_t count) {
+    QByteArray expected;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!SameRecord(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)])) {
-            return false;
-        }
+        QByteArray record(kAlarmRecordSize, '\0');
+        record.replace(56, kAlarmRecordSize - 56, QByteArray(kAlarmRecordSize - 56, ' '));
+        const QByteArray present = file.mid(i * kAlarmRecordSize, kAlarmRecordSize);
+        record.replace(0, present.size(), present);
+        record.replace(12, 4, QByteArray(4, '\0'));
+        expected += record;
     }
-    return true;
+    return expected;
 }
 
-bool FitsField(const QString& text) {
-    return text.toUtf8().size() <= kAlarmTextSize;
-}
-
-// The two text fields of every record read, each on its own: a character never
-// runs from one field into the next.
-QList<QByteArrayView> TextFields(const QByteArray& file, std::int32_t count, QByteArray& padded) {
-    padded = file.left(count * kAlarmRecordSize);
-    padded.append(count * kAlarmRecordSize - padded.size(), ' ');
-    QList<QByteArrayView> fields;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const QByteArrayView record = QByteArrayView(padded).sliced(i * kAlarmRecordSize, kAlarmRecordSize);
-        fields << record.sliced(56, kAlarmTextSize) << record.sliced(311, kAlarmTextSize);
-    }
-    return fields;
+bool ValidIn(const char* encoding, QByteArrayView field) {
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(field);
+    return !decoder.hasError();
 }
 
 }  // namespace
@@ -55,44 +42,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::int64_t records = AlarmRecordCount(bytes.size());
     FUZZ_CHECK(ok == (records <= kAlarmSlots));
-    FUZZ_CHECK(count >= 0 && count <= kAlarmSlots && count == std::min<std::int64_t>(records, kAlarmSlots));
-    bool fits = true;
+    FUZZ_CHECK(count >= 0 && count <= kAlarmSlots &&
+               count == std::min<std::int64_t>(records, kAlarmSlots));
+
+    // Each field on its own: as GB18030 where it is valid GB18030, else as UTF-8
+    // where that is valid.
+    const QByteArray loaded = AsLoaded(bytes, count);
     for (std::int32_t i = 0; i < count; ++i) {
         const AlarmRecord& alarm = table[static_cast<std::size_t>(i)];
         FUZZ_CHECK(alarm.TipShown == 0);
-        FUZZ_CHECK(EncodeAlarmRecord(alarm).size() == kAlarmRecordSize);
-        fits = fits && FitsField(alarm.Note) && FitsField(alarm.Sound);
+        const QByteArrayView note =
+            QByteArrayView(loaded).sliced(i * kAlarmRecordSize + 56, kAlarmTextSize);
+        if (ValidIn("GB18030", note)) {
+            FUZZ_CHECK(alarm.Note == QStringDecoder("GB18030").decode(note).operator QString());
+        } else if (ValidIn("UTF-8", note)) {
+            FUZZ_CHECK(alarm.Note == QString::fromUtf8(note));
+        }
     }
 
-    // The texts: all UTF-8 when every field is, else all GBK; a short record's
-    // missing bytes are blanks (the numbers of a cut record are zero, so blanks
-    // padding the whole tail give the same texts).
-    QByteArray padded;
-    const QList<QByteArrayView> fields = TextFields(bytes, count, padded);
-    bool utf8 = true;
-    for (const QByteArrayView field : fields) {
-        QStringDecoder check(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = check.decode(field);
-        utf8 = utf8 && !check.hasError();
-    }
-    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                                         QStringDecoder::Flag::ConvertInitialBom)
-                                  : QStringDecoder("GBK", QStringDecoder::Flag::Stateless |
-                                                              QStringDecoder::Flag::ConvertInitialBom);
-    for (std::int32_t i = 0; i < count; ++i) {
-        const AlarmRecord& alarm = table[static_cast<std::size_t>(i)];
-        FUZZ_CHECK(alarm.Note == decoder.decode(fields[2 * i]));
-        FUZZ_CHECK(alarm.Sound == decoder.decode(fields[2 * i + 1]));
-        FUZZ_CHECK(!utf8 || (FitsField(alarm.Note) && FitsField(alarm.Sound)));
-    }
+    FUZZ_CHECK(EncodeAlarmFile(table, count) == loaded);
 
-    const QByteArray saved = EncodeAlarmFile(table, count);
-    FUZZ_CHECK(saved.size() == count * kAlarmRecordSize);
-    AlarmTable again{};
-    std::int32_t againCount = -1;
-    FUZZ_CHECK(DecodeAlarmFile(saved, again, againCount) && againCount == count);
-    // A GBK text may need more than 255 bytes as UTF-8; only then may a save cut it.
-    FUZZ_CHECK(!fits || SameTable(table, again, count));
-    FUZZ_CHECK(EncodeAlarmFile(again, againCount) == saved);
+    if (count > 0) {
+        // A changed text: stored as far as the field holds it, read back as stored.
+        AlarmTable changed = table;
+        changed[0].Note = table[0].Note + QStringLiteral("改");
+        changed[0].Sound = table[0].Note;  // the sound field now holds the note's text
+        changed[0].NoteField.clear();      // as a new alarm has them
+        changed[0].SoundField.clear();
+        const QByteArray saved = EncodeAlarmFile(changed, count);
+        FUZZ_CHECK(saved.size() == count * kAlarmRecordSize);
+        FUZZ_CHECK(saved.mid(kAlarmRecordSize) == loaded.mid(kAlarmRecordSize));
+        AlarmTable again{};
+        std::int32_t againCount = -1;
+        FUZZ_CHECK(DecodeAlarmFile(saved, again, againCount) && againCount == count);
+        for (const auto& [text, back] : {std::pair{changed[0].Note, again[0].Note},
+                                         std::pair{changed[0].Sound, again[0].Sound}}) {
+            const QString fitted = FitAlarmText(text);
+            FUZZ_CHECK(text.startsWith(fitted));
+            FUZZ_CHECK(QStringEncoder("GB18030").encode(fitted).operator QByteArray().size() <=
+                       kAlarmTextSize);
+            FUZZ_CHECK(back.startsWith(fitted) && back.mid(fitted.size()).trimmed().isEmpty());
+        }
+        FUZZ_CHECK(EncodeAlarmFile(again, againCount) == saved);
+    }
     return 0;
 }

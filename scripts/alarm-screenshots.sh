@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the alarm notice for a look by eye, on a private X server:
 #   scripts/alarm-screenshots.sh [OUTDIR]   (default: shots/)
-# a plain notice with a Chinese note, and a shutdown countdown a few seconds in.
+# a plain notice with a Chinese note, one with a note longer than the notice holds
+# (a long word without spaces, more lines than fit), and a shutdown countdown a
+# few seconds in.
 # The clock starts two seconds before the alarm's minute (libfaketime); the
 # alarm file is written here byte by byte, not by the program.
 set -euo pipefail
@@ -17,11 +19,13 @@ fi
 
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n1)
 
-# alarm_file FILE ACTION NOTE: one enabled alarm at 07:30, "Default Alarm Sound".
+# alarm_file FILE ACTION NOTE: one enabled alarm at 07:30, "Default Alarm Sound";
+# the note in the files' own GB18030, "\n" a line break.
 alarm_file() {
     /usr/bin/python3 - "$@" <<'PY'
 import struct, sys
-path, action, note = sys.argv[1], int(sys.argv[2]), sys.argv[3].encode()
+path, action = sys.argv[1], int(sys.argv[2])
+note = sys.argv[3].replace('\\n', '\n').encode('gb18030')
 def text(b): return b[:255].ljust(255, b' ')
 record = struct.pack('<diiii', 0.3125, 1, 0, action, 0) + bytes(32) \
     + text(note) + text(b'Default Alarm Sound')
@@ -55,4 +59,5 @@ shot() {
 
 xsetroot -solid '#3A6EA5'
 shot notice-chinese 0 "该喝水了！起来走一走，休息一下眼睛 & 伸个懒腰。" 1
+shot notice-long 0 "起床：SupercalifragilisticexpialidociousSupercalifragilisticexpialidocious\n一\n二\n三\n四\n五\n六\n七\n八\n九\n十\n十一\n十二" 1
 shot countdown-shutdown 1 "" 4

@@ -1,13 +1,17 @@
 #include "alarms/alarm_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
-#include <vector>
+
+#include "common/read_regular_file.h"
 
 namespace {
 
@@ -20,20 +24,6 @@ QByteArray EmptyRecordBytes() {
     QByteArray bytes(kAlarmRecordSize, '\0');
     std::fill(bytes.begin() + kNoteOffset, bytes.end(), ' ');
     return bytes;
-}
-
-// Whole characters only, so a long Chinese text is never cut inside one.
-QByteArray TextField(const QString& text) {
-    QByteArray field = QStringEncoder(QStringEncoder::Utf8)(text);
-    if (field.size() > kAlarmTextSize) {
-        qsizetype cut = kAlarmTextSize;
-        while (cut > 0 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) {
-            --cut;  // a continuation byte: the character began before the cut
-        }
-        field.truncate(cut);
-    }
-    field.append(kAlarmTextSize - field.size(), ' ');
-    return field;
 }
 
 template <typename T>
@@ -49,16 +39,60 @@ T Get(const QByteArray& bytes, int offset) {
 // Each text field is read on its own: a character begun at the end of one field
 // does not run into the next, and a leading byte-order mark is a character of
 // the text, as in any other field.
-constexpr auto kFieldDecoding = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+constexpr auto kFieldDecoding =
+    QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
 
-// A field cut inside a character is no valid UTF-8 either.
-bool ValidUtf8(QByteArrayView field) {
-    QStringDecoder decoder(QStringDecoder::Utf8, kFieldDecoding);
-    const QString text = decoder.decode(field);  // decodes only when made a QString
-    return !decoder.hasError();
+constexpr char kStoredEncoding[] = "GB18030";
+
+QByteArray Gb18030(QStringView text) {
+    QStringEncoder encoder(kStoredEncoding, QStringEncoder::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+// The field's bytes, padded with spaces: the stored field itself while the text
+// still reads as it, so that an unchanged text is never cut or converted again.
+QByteArray TextField(const QString& text, const QByteArray& stored) {
+    if (stored.size() == kAlarmTextSize && DecodeAlarmText(stored) == text) {
+        return stored;
+    }
+    QByteArray field = Gb18030(FitAlarmText(text));
+    field.append(kAlarmTextSize - field.size(), ' ');
+    return field;
 }
 
 }  // namespace
+
+QString FitAlarmText(const QString& text) {
+    if (Gb18030(text).size() <= kAlarmTextSize) {
+        return text;
+    }
+    // Character by character (a surrogate pair is one), as GB18030 has no state.
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const qsizetype next = end + (text[end].isHighSurrogate() && end + 1 < text.size() &&
+                                              text[end + 1].isLowSurrogate()
+                                          ? 2
+                                          : 1);
+        bytes += Gb18030(QStringView(text).sliced(end, next - end)).size();
+        if (bytes > kAlarmTextSize) {
+            break;
+        }
+        end = next;
+    }
+    return text.left(end);
+}
+
+QString DecodeAlarmText(QByteArrayView field) {
+    QStringDecoder stored(kStoredEncoding, kFieldDecoding);
+    const QString text = stored.decode(field);
+    if (!stored.hasError()) {
+        return text;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, kFieldDecoding);
+    const QString asUtf8 = utf8.decode(field);
+    return utf8.hasError() ? text : asUtf8;
+}
 
 QByteArray EncodeAlarmRecord(const AlarmRecord& record) {
     QByteArray bytes = EmptyRecordBytes();
@@ -68,8 +102,8 @@ QByteArray EncodeAlarmRecord(const AlarmRecord& record) {
     Put(bytes, 16, record.Action);
     Put(bytes, 20, record.Playtime);
     std::memcpy(bytes.data() + kReservedOffset, record.Reserved.data(), record.Reserved.size());
-    bytes.replace(kNoteOffset, kAlarmTextSize, TextField(record.Note));
-    bytes.replace(kSoundOffset, kAlarmTextSize, TextField(record.Sound));
+    bytes.replace(kNoteOffset, kAlarmTextSize, TextField(record.Note, record.NoteField));
+    bytes.replace(kSoundOffset, kAlarmTextSize, TextField(record.Sound, record.SoundField));
     return bytes;
 }
 
@@ -87,20 +121,10 @@ bool DecodeAlarmFile(const QByteArray& bytes, AlarmTable& table, std::int32_t& c
     const std::int64_t records = AlarmRecordCount(bytes.size());
     const std::int64_t taken = std::min<std::int64_t>(records, kAlarmSlots);
 
-    std::vector<QByteArray> raw;
-    bool utf8 = true;
     for (std::int64_t n = 0; n < taken; ++n) {
         QByteArray record = EmptyRecordBytes();
         const QByteArray present = bytes.mid(n * kAlarmRecordSize, kAlarmRecordSize);
         record.replace(0, present.size(), present);
-        utf8 = utf8 && ValidUtf8(QByteArrayView(record).sliced(kNoteOffset, kAlarmTextSize)) &&
-               ValidUtf8(QByteArrayView(record).sliced(kSoundOffset, kAlarmTextSize));
-        raw.push_back(record);
-    }
-    // One choice for the whole file: a short GBK text is often valid UTF-8 by chance.
-    QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, kFieldDecoding)
-                                  : QStringDecoder("GBK", kFieldDecoding);
-    for (const QByteArray& record : raw) {
         AlarmRecord& alarm = table[static_cast<std::size_t>(count)];
         alarm.AlarmTime = Get<double>(record, 0);
         alarm.Enabled = Get<std::int32_t>(record, 8);
@@ -109,8 +133,10 @@ bool DecodeAlarmFile(const QByteArray& bytes, AlarmTable& table, std::int32_t& c
         alarm.Playtime = Get<std::int32_t>(record, 20);
         std::memcpy(alarm.Reserved.data(), record.constData() + kReservedOffset,
                     alarm.Reserved.size());
-        alarm.Note = decoder.decode(QByteArrayView(record).sliced(kNoteOffset, kAlarmTextSize));
-        alarm.Sound = decoder.decode(QByteArrayView(record).sliced(kSoundOffset, kAlarmTextSize));
+        alarm.NoteField = record.mid(kNoteOffset, kAlarmTextSize);
+        alarm.SoundField = record.mid(kSoundOffset, kAlarmTextSize);
+        alarm.Note = DecodeAlarmText(alarm.NoteField);
+        alarm.Sound = DecodeAlarmText(alarm.SoundField);
         ++count;
     }
     return records <= kAlarmSlots;
@@ -128,22 +154,19 @@ QByteArray EncodeAlarmFile(const AlarmTable& table, std::int32_t count) {
 
 bool LoadAlarms(const QString& path, AlarmTable& table, std::int32_t& count) {
     count = 0;
-    QFile file(path);
-    if (path.isEmpty() || !file.exists()) {
+    if (path.isEmpty() || !QFile::exists(path)) {
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return false;
-    }
-    return DecodeAlarmFile(bytes, table, count);
+    QByteArray bytes;
+    const bool read = ReadRegularFile(path, kAlarmFileReadLimit, bytes);
+    return DecodeAlarmFile(bytes, table, count) && read;
 }
 
 bool SaveAlarms(const QString& path, const AlarmTable& table, std::int32_t count) {
-    if (path.isEmpty()) {
+    // QSaveFile follows a link and renames over what it finds: over a device
+    // even, for a user allowed to write its folder.
+    const QFileInfo existing(path);
+    if (path.isEmpty() || (existing.exists() && !existing.isFile())) {
         return false;
     }
     if (count <= 0) {
@@ -163,4 +186,21 @@ bool SaveAlarms(const QString& path, const AlarmTable& table, std::int32_t count
         return false;
     }
     return file.commit();
+}
+
+void RemoveUnfinishedSaves(const QString& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    const QFileInfo file(path);
+    // QSaveFile's temporary names: the file's name and ".XXXXXX".
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir folder = file.absoluteDir();
+    for (const QFileInfo& entry :
+         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(entry.fileName()).hasMatch()) {
+            QFile::remove(entry.filePath());
+        }
+    }
 }

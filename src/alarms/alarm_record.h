@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -14,6 +15,12 @@ struct AlarmRecord {
     std::array<std::uint8_t, 32> Reserved{};  // carried through unchanged
     QString Note;                             // the notice text, or what action 6 opens
     QString Sound;                            // a WAV file, or kDefaultAlarmSound
+    // The two text fields as the file held them (255 bytes each; empty for a new
+    // alarm). A save writes them back while Note and Sound still read as they
+    // did, so an alarm nobody changed keeps its bytes: a Chinese text is never
+    // cut again, a foreign or damaged one never re-encoded.
+    QByteArray NoteField;
+    QByteArray SoundField;
 
     friend bool operator==(const AlarmRecord&, const AlarmRecord&) = default;
 };

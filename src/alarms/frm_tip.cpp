@@ -65,10 +65,9 @@ FrmTip::FrmTip(const TipSources& sources)
 
     auto* band = new Band(this);
     band->setGeometry(kShape1);
-    LabTip = new QLabel(this);
+    LabTip = new TipLabel(this);
     LabTip->setGeometry(kLabTip);
     LabTip->setTextFormat(Qt::PlainText);  // an ampersand is an ampersand
-    LabTip->setWordWrap(true);
     LabTip->setFont(TipFont());
     LabTip->setAttribute(Qt::WA_TranslucentBackground);
     CmdTip = new QPushButton(QStringLiteral("确定"), this);

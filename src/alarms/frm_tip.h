@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "alarms/alarm_tip.h"
+#include "alarms/tip_label.h"
 
 class AlarmPlayer;
 class SystemActions;
@@ -44,7 +45,7 @@ class FrmTip : public QWidget {
     void CountdownTick();
     void SoundTick();
 
-    QLabel* LabTip = nullptr;
+    TipLabel* LabTip = nullptr;
     QPushButton* CmdTip = nullptr;
     QTimer Timer1;  // the countdown
     QTimer Timer2;  // the playing time

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "alarms/alarm_file.h"
 #include "alarms/alarm_file_messages.h"
 #include "alarms/alarm_scheduler.h"
 #include "alarms/frm_tip.h"
@@ -39,6 +40,8 @@ void OpenNotice(ClockApp& app) {
 }  // namespace
 
 void LoadAlarmFile(ClockApp& app) {
+    // This clock runs alone by now: what a save ended before its rename left is litter.
+    RemoveUnfinishedSaves(app.AlarmFilePath);
     LoadAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
 }
 

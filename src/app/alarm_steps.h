@@ -3,7 +3,8 @@
 class ClockApp;
 
 // Start-up step 13: this clock's alarms from its alarm file; a file that cannot
-// be read shows "读取配置文件失败！ " and keeps what was read.
+// be read shows "读取配置文件失败！ " and keeps what was read. What ended saves of
+// the file left beside it is removed first.
 void LoadAlarmFile(ClockApp& app);
 
 // Saves the table to the clock's alarm file; a failure shows "保存配置文件失败！".

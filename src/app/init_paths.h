@@ -10,6 +10,6 @@ class ClockApp;
 void InitPaths(ClockApp& app);
 
 // Writes the program resource `resourceName` to `path`, created or replaced; a
-// file there that may not be written to is left as it is. false when nothing was
-// written.
+// file there that may not be written to, or a link, is left as it is. false when
+// nothing was written.
 bool WriteResourceFile(const QString& path, const QString& resourceName);

@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
+#include "alarms/alarm_file.h"
 #include "config/file_dialog.h"
 #include "config/page_controls.h"
 
@@ -26,6 +28,15 @@ QStringList MinuteItems() {
         items << QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0'));
     }
     return items;
+}
+
+// Where a box beside the caption may start: after its text and a small gap. The
+// caption is widened to its text, so none of it is cut off.
+int CaptionEnd(QLabel& caption) {
+    constexpr int kGap = 6;
+    const int textWidth = caption.fontMetrics().horizontalAdvance(caption.text());
+    caption.resize(std::max(caption.width(), textWidth), caption.height());
+    return caption.x() + textWidth + kGap;
 }
 
 QLineEdit* LineBox(QWidget& page, const QRect& place) {
@@ -63,22 +74,28 @@ void AlarmPage::BuildControls() {
     TxtNote->setTabChangesFocus(true);
     connect(TxtNote, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = TxtNote->toPlainText();
-        if (text.size() > kNoteLength) {
-            // Typed or pasted beyond the limit: the box keeps its first characters.
+        // Typed or pasted beyond the limit, or beyond what the alarm file's field
+        // holds (127 Chinese characters): the box keeps its first characters, so
+        // it shows what the alarm will keep.
+        const QString kept = FitAlarmText(text.left(kNoteLength));
+        if (kept.size() < text.size()) {
             const QSignalBlocker quiet(TxtNote);
-            TxtNote->setPlainText(text.left(kNoteLength));
+            TxtNote->setPlainText(kept);
             TxtNote->moveCursor(QTextCursor::End);
         }
     });
     TxtParam = LineBox(*this, {15, 95, 330, 22});
     TxtParam->setMaxLength(kParamLength);
 
-    PageCaption(*this, T::kSoundLabel, 14, 162, 53);
-    TxtSound = LineBox(*this, {67, 160, 255, 22});
+    // The boxes beside these two captions start after the wider caption as the
+    // page's font draws it, and still end where they end on the page.
+    QLabel* soundLabel = PageCaption(*this, T::kSoundLabel, 14, 162, 53);
+    QLabel* playtimeLabel = PageCaption(*this, T::kPlaytimeLabel, 14, 193, 53);
+    const int boxLeft = std::max({67, CaptionEnd(*soundLabel), CaptionEnd(*playtimeLabel)});
+    TxtSound = LineBox(*this, {boxLeft, 160, 322 - boxLeft, 22});
     TxtSound->setText(kDefaultAlarmSound);
     TxtSound->installEventFilter(this);
-    PageCaption(*this, T::kPlaytimeLabel, 14, 193, 53);
-    CombPlaytime = PageList(*this, T::kPlaytimeItems, 67, 190, 90);
+    CombPlaytime = PageList(*this, T::kPlaytimeItems, boxLeft, 190, 90);
 
     ListAlarm = new QListWidget(this);
     ListAlarm->setGeometry(15, 260, 330, 102);

@@ -37,7 +37,8 @@ QStringList FolderEntries(const QString& folder);
 
 // Writes `bytes` to `path`, creating it (readable by the user only) or replacing
 // it as a whole. An existing file that may not be written to is left as it is
-// (false), and so is one whose replacement cannot be written completely.
+// (false), and so is a symbolic link (also a dangling one) with what it points
+// to, and a file whose replacement cannot be written completely.
 bool WriteFileUnlessReadOnly(const QString& path, const QByteArray& bytes);
 
 // The folder for this user's per-session files such as locks, ending in "/":

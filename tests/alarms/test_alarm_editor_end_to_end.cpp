@@ -125,12 +125,15 @@ class TestAlarmEditorEndToEnd : public QObject {
         // The tab "闹钟"; the clicks and keys below reach the clock after it.
         ClickAt(dialog, 8 + 81 * 3 + 42, 10 + 14);
 
-        // 07:30, a Chinese note, a sound file typed into its box (kept: the file is there).
+        // 07:30, a Chinese note of the 128 characters the box takes (kept whole: 224
+        // bytes as the file stores it), a sound file typed into its box (kept: the
+        // file is there).
+        const QString note = QStringLiteral("起床了!").repeated(32);
         ClickAt(dialog, kHour.x, kHour.y, "5", 7);
         ClickAt(dialog, kMinute.x, kMinute.y, "5", 30);
         ClickAt(dialog, kNote.x, kNote.y);
         // Pasted: typed through a remapped key, a character can get lost on the way.
-        QGuiApplication::clipboard()->setText(QStringLiteral("起床了"));
+        QGuiApplication::clipboard()->setText(note);
         Xdotool({"key", "ctrl+v"});
         ClickAt(dialog, kSound.x, kSound.y);
         Xdotool({"key", "ctrl+a"});
@@ -142,7 +145,7 @@ class TestAlarmEditorEndToEnd : public QObject {
             AlarmTable table{};
             std::int32_t count = 0;
             QVERIFY(LoadAlarms(file, table, count));
-            QCOMPARE(table[0].Note.trimmed(), QStringLiteral("起床了"));
+            QCOMPARE(table[0].Note.trimmed(), note);
             QCOMPARE(table[0].Sound.trimmed(), session.DataFolder() + "alarm.wav");
             QCOMPARE(table[0].AlarmTime, 0.3125);
         }

@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,21 +135,29 @@ class TestAlarmFile : public QObject {
         QCOMPARE(EncodeAlarmRecord(table[0]), r.Bytes());
     }
 
+    // Each field on its own: GB18030 (GBK for what GBK has), UTF-8 only where
+    // that alone reads the field whole.
     void texts_data() {
         QTest::addColumn<QByteArray>("note");
         QTest::addColumn<QByteArray>("sound");
         QTest::addColumn<QString>("noteText");
         QTest::addColumn<QString>("soundText");
-        QTest::newRow("UTF-8") << QByteArray("\xe8\xb5\xb7\xe5\xba\x8a") << QByteArray("/a.wav")
-                               << QStringLiteral("起床") << QStringLiteral("/a.wav");
+        // 学习, 喂猫 and 牛 in GBK happen to be valid UTF-8 too ("ѧϰ", "ιè", "ţ").
+        QTest::newRow("学习 in GBK") << QByteArray("\xd1\xa7\xcf\xb0") << QByteArray("/a.wav")
+                                     << QStringLiteral("学习") << QStringLiteral("/a.wav");
+        QTest::newRow("喂猫 and 牛 in GBK")
+            << QByteArray("\xce\xb9\xc3\xa8") << QByteArray("\xc5\xa3") << QStringLiteral("喂猫")
+            << QStringLiteral("牛");
         // 起床 and a path under 音乐 in GBK, from a Chinese system.
         QTest::newRow("GBK") << QByteArray("\xc6\xf0\xb4\xb2")
                              << QByteArray("C:\\\xd2\xf4\xc0\xd6\\a.wav") << QStringLiteral("起床")
                              << QStringLiteral("C:\\音乐\\a.wav");
-        // 你好 in GBK is not valid UTF-8; 好 reads as GBK as the rest of the file.
-        QTest::newRow("GBK sound decides the note")
-            << QByteArray("\xc4\xe3") << QByteArray("\xba\xc3") << QStringLiteral("你")
-            << QStringLiteral("好");
+        // An earlier version wrote UTF-8: 起床了 is no GB18030 (its last byte pairs with a blank).
+        QTest::newRow("UTF-8 beside GBK")
+            << QByteArray("\xe8\xb5\xb7\xe5\xba\x8a\xe4\xba\x86") << QByteArray("\xd2\xf4\xc0\xd6")
+            << QStringLiteral("起床了") << QStringLiteral("音乐");
+        QTest::newRow("four-byte GB18030")
+            << QByteArray("\x94\x39\xfc\x36") << QByteArray() << QStringLiteral("😀") << QString();
     }
     void texts() {
         QFETCH(QByteArray, note);
@@ -162,6 +173,35 @@ class TestAlarmFile : public QObject {
         QCOMPARE(n, 1);
         QCOMPARE(table[0].Note.trimmed(), noteText);
         QCOMPARE(table[0].Sound.trimmed(), soundText);
+    }
+
+    // A file loaded and saved after a change to another record keeps the bytes of
+    // every record not changed, whatever its texts hold.
+    void untouchedRecordsKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("note");
+        const QByteArray nao("\xc4\xd6");  // 闹 in GBK
+        QTest::newRow("127 GBK characters") << nao.repeated(127);
+        QTest::newRow("GBK cut inside its 128th character") << nao.repeated(127) + "\xc4";
+        QTest::newRow("UTF-8 that is valid GB18030 too") << QByteArray("\xe9\x97\xb9").repeated(84);
+        QTest::newRow("neither GB18030 nor UTF-8") << QByteArray("\xff\x80\xfe\x39\xfe\x39 x");
+        QTest::newRow("NUL inside") << QByteArray("a\0b\0\0", 5);
+    }
+    void untouchedRecordsKeepTheirBytes() {
+        QFETCH(QByteArray, note);
+        RecordFixture first;
+        first.Note = note;
+        first.Sound = "C:\\\xd2\xf4\xc0\xd6\\a.wav";
+        RecordFixture second;
+        second.Time = 8 / 24.0;
+        QVERIFY(WriteFile(path_, first.Bytes() + second.Bytes()));
+        AlarmTable table{};
+        std::int32_t n = 0;
+        QVERIFY(LoadAlarms(path_, table, n));
+        QCOMPARE(n, 2);
+        table[1].Enabled = 0;  // "禁用" on the 08:00 alarm
+        QVERIFY(SaveAlarms(path_, table, n));
+        second.Enabled = 0;
+        QCOMPARE(ReadFile(path_), first.Bytes() + second.Bytes());
     }
 
     // A character whose bytes begin at the end of one text field and go on in the
@@ -192,20 +232,38 @@ class TestAlarmFile : public QObject {
         }
     }
 
-    // 255 bytes of UTF-8 hold 85 Chinese characters; the 86th is left out whole.
-    void longTextCutOnACharacter() {
+    // A new text is stored as GB18030, two bytes to a Chinese character, and cut
+    // after the last character that fits the 255 bytes.
+    void newTextStoredAsGb18030_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<int>("kept");     // UTF-16 units of the text that the field holds
+        const QString nao(QChar(0x95f9));  // 闹
+        const QByteArray naoGbk("\xc4\xd6");
+        QTest::newRow("127 Chinese") << nao.repeated(127) << naoGbk.repeated(127) + ' ' << 127;
+        QTest::newRow("128 characters, one of them ASCII")
+            << nao.repeated(127) + '!' << naoGbk.repeated(127) + '!' << 128;
+        QTest::newRow("128 Chinese: the last left out")
+            << nao.repeated(128) << naoGbk.repeated(127) + ' ' << 127;
+        QTest::newRow("a four-byte character left out whole")
+            << nao.repeated(126) + QStringLiteral("😀") << naoGbk.repeated(126) + "   " << 126;
+        QTest::newRow("ASCII beyond 255") << QString(300, u'x') << QByteArray(255, 'x') << 255;
+    }
+    void newTextStoredAsGb18030() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, field);
+        QFETCH(int, kept);
+        QCOMPARE(FitAlarmText(text), text.left(kept));
         AlarmRecord alarm;
-        alarm.Note = QString(84, QChar(0x95f9)) + QStringLiteral("a") + QString(2, QChar(0x95f9));
-        alarm.Sound = QString(300, QLatin1Char('x'));
+        alarm.Note = text;
         const QByteArray bytes = EncodeAlarmRecord(alarm);
         QCOMPARE(bytes.size(), 566);
-        QCOMPARE(bytes.mid(56, 255),
-                 (QString(84, QChar(0x95f9)) + "a").toUtf8() + QByteArray(2, ' '));
-        QCOMPARE(bytes.mid(311, 255), QByteArray(255, 'x'));
+        QCOMPARE(bytes.mid(56, 255), field);
+        // Read back after a restart as it was stored.
         AlarmTable table{};
         std::int32_t n = 0;
         QVERIFY(DecodeAlarmFile(bytes, table, n));
-        QCOMPARE(table[0].Note.trimmed(), QString(84, QChar(0x95f9)) + "a");
+        QCOMPARE(table[0].Note.trimmed(), text.left(kept));
     }
 
     void saveWritesRecordsInOrder() {
@@ -237,6 +295,44 @@ class TestAlarmFile : public QObject {
         QCOMPARE(n, 0);
     }
 
+    // What is no regular file is left as it is, also behind a link.
+    void saveLeavesWhatIsNoFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("count");
+        QTest::newRow("FIFO") << "fifo" << 1;
+        QTest::newRow("FIFO, no alarms left") << "fifo" << 0;
+        QTest::newRow("link to a FIFO") << "link" << 1;
+        QTest::newRow("folder") << "folder" << 1;
+    }
+    void saveLeavesWhatIsNoFile() {
+        QFETCH(QString, kind);
+        QFETCH(int, count);
+        const QString fifo = dir_.filePath("fifo");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path_));
+        } else {
+            QCOMPARE(mkfifo(QFile::encodeName(kind == "link" ? fifo : path_).constData(), 0600), 0);
+        }
+        if (kind == "link") {
+            QVERIFY(QFile::link(fifo, path_));
+        }
+        const auto removeAll = qScopeGuard([&] {
+            QFile::remove(path_);
+            QFile::remove(fifo);
+            QDir().rmdir(path_);
+        });
+        AlarmTable table{};
+        table[0].Enabled = 1;
+        QVERIFY(!SaveAlarms(path_, table, count));
+        const QFileInfo left(path_);
+        QCOMPARE(left.isSymLink(), kind == "link");
+        QCOMPARE(left.isDir(), kind == "folder");
+        QVERIFY(left.exists() && !left.isFile());
+        // Nothing written beside it either.
+        QCOMPARE(QDir(dir_.path()).entryList({"Default.cfg.*"}, QDir::AllEntries | QDir::System),
+                 QStringList());
+    }
+
     void saveIntoMissingFolderFails() {
         AlarmTable table{};
         table[0].Enabled = 1;
@@ -266,6 +362,9 @@ class TestAlarmFile : public QObject {
             const QByteArray now = ReadFile(path_);
             QVERIFY2(now == two || now == three, qPrintable(QString::number(now.size())));
         }
+        // Whatever the kills left beside the file is found as a leftover.
+        RemoveUnfinishedSaves(path_);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Default.cfg"});
     }
 
     // A file system with room for the old file only.
@@ -286,6 +385,40 @@ class TestAlarmFile : public QObject {
         QCOMPARE(shell.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
                  (QStringList{"failed", "566", "2"}));
+    }
+
+    // What an ended save left beside this clock's file goes; nothing of another
+    // clock's, nor anything else that only looks alike.
+    void unfinishedSavesRemoved() {
+        QDir folder(dir_.path());
+        const QStringList leftovers{"Default.cfg.yoVedu", "Default.cfg.A1b2C3"};
+        const QStringList kept{"Default.cfg",
+                               "Default.cfg.yoVed",          // five
+                               "Default.cfg.yoVeduX",        // seven
+                               "Default.cfg.ab.cfg",         // the clock "Default.cfg.ab"
+                               "Default.cfg.ab.cfg.yoVedu",  // and its leftover
+                               "Default.cfgXyoVedu",
+                               "XDefault.cfg.yoVedu",
+                               "default.cfg.yoVedu",
+                               "Beijing.cfg.yoVedu",
+                               "alarm.wav.yoVedu"};
+        for (const QString& name : leftovers + kept) {
+            QVERIFY(WriteFile(folder.filePath(name), "x"));
+        }
+        QVERIFY(folder.mkdir("Default.cfg.hYVoqn"));
+        QVERIFY(QFile::link(folder.filePath("alarm.wav.yoVedu"),
+                            folder.filePath("Default.cfg.MikKsG")));
+        RemoveUnfinishedSaves(path_);
+        QStringList left = kept + QStringList{"Default.cfg.hYVoqn", "Default.cfg.MikKsG"};
+        left.sort();
+        QCOMPARE(
+            folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+            left);
+        for (const QString& name : folder.entryList(QDir::Files | QDir::NoSymLinks)) {
+            QFile::remove(folder.filePath(name));
+        }
+        QFile::remove(folder.filePath("Default.cfg.MikKsG"));
+        folder.rmdir("Default.cfg.hYVoqn");
     }
 
   private:

@@ -92,6 +92,45 @@ class TestFrmTip : public QObject {
         QVERIFY(!tip_->Timer2.isActive());
     }
 
+    // A note longer than the label: whole lines only, a word wider than the label
+    // broken inside, and "…" at the end of the last line shown when more follows.
+    void longNoteFitsTheLabel_data() {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("cut");
+        const QString word = QStringLiteral("Supercalifragilisticexpialidocious").repeated(2);
+        QTest::newRow("a word wider than the label") << QStringLiteral("起床：") + word << false;
+        QTest::newRow("twelve lines")
+            << QStringLiteral("一\n二\n三\n四\n五\n六\n七\n八\n九\n十\n十一\n十二") << true;
+        QTest::newRow("the longest Chinese note, whole")
+            << QStringLiteral("该喝水了，起来走一走。").repeated(12).left(127) << false;
+    }
+    void longNoteFitsTheLabel() {
+        QFETCH(QString, note);
+        QFETCH(bool, cut);
+        table_[0] = Alarm(30, ShowNotice);
+        table_[0].Note = note;
+        Open(0);
+        const TipLabel& label = *tip_->LabTip;
+        QCOMPARE(label.text(), note);  // whole, for screen readers
+        const std::vector<TipLine> lines = label.VisibleLines();
+        QVERIFY(lines.size() > 1);
+        const QFontMetricsF metrics(label.font());
+        QString shown;
+        for (const TipLine& line : lines) {
+            QVERIFY2(metrics.horizontalAdvance(line.Text) <= label.width(), qPrintable(line.Text));
+            shown += line.Text;
+        }
+        QVERIFY(lines.back().Top + lines.back().Height <= label.height());
+        QCOMPARE(shown.endsWith(QStringLiteral("…")), cut);
+        if (cut) {
+            shown.chop(1);
+        }
+        QString plain = note;
+        plain.remove(u'\n');
+        QVERIFY2(cut ? plain.startsWith(shown) && shown.size() < plain.size() : shown == plain,
+                 qPrintable(shown));
+    }
+
     void loopsUntilClosed() {
         table_[0] = Alarm(30, ShowNotice, PlayInLoop);
         table_[0].Sound = tone_;

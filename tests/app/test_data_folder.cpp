@@ -210,6 +210,32 @@ class TestDataFolder : public QObject {
         QCOMPARE(QDir(root_->path()).entryList(QDir::Files), QStringList{"alarm.wav"});
     }
 
+    // A link put there is the user's choice of sound: neither it nor what it
+    // points to is written, also when that does not exist yet.
+    void alarmSoundLinkLeft_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("to the user's file") << true;
+        QTest::newRow("to a file still missing") << false;
+    }
+    void alarmSoundLinkLeft() {
+        QFETCH(bool, targetExists);
+        const QString mine = root_->filePath("music/mine.wav");
+        QVERIFY(QDir().mkpath(root_->filePath("music")));
+        if (targetExists) {
+            QFile file(mine);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's own sound");
+        }
+        const QString path = root_->filePath("alarm.wav");
+        QVERIFY(QFile::link(mine, path));
+        QVERIFY(!WriteResourceFile(path, "ALARM"));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), mine);
+        QCOMPARE(QFile::exists(mine), targetExists);
+        QCOMPARE(ReadAll(mine), targetExists ? QByteArray("the user's own sound") : QByteArray());
+        QCOMPARE(QDir(root_->filePath("music")).entryList(QDir::Files),
+                 targetExists ? QStringList{"mine.wav"} : QStringList());
+    }
+
     void nothingToWrite() {
         QVERIFY(!WriteResourceFile(root_->filePath("x.bin"), "NO_SUCH_RESOURCE"));
         QVERIFY(!QFile::exists(root_->filePath("x.bin")));

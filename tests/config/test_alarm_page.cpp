@@ -12,7 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "alarms/alarm_file.h"
 #include "alarms/alarm_file_messages.h"
@@ -132,6 +135,21 @@ class TestAlarmPage : public QObject {
         }
         QCOMPARE(captions, (QStringList{"添加闹钟", "浏览", "删除闹钟", "启用", "禁用", "..."}));
         QCOMPARE(page.CmdAlarmButtons[T::kDisable]->geometry(), QRect(15, 380, 90, 23));
+
+        // The captions of the sound and the playing time have room before their boxes.
+        const QList<QLabel*> labels = page.findChildren<QLabel*>();
+        const std::array<std::pair<QString, QWidget*>, 2> beside{
+            {{"闹钟音效：", page.TxtSound}, {"播放时长：", page.CombPlaytime}}};
+        for (const auto& [caption, box] : beside) {
+            const QString text = caption;
+            const auto label = std::find_if(labels.begin(), labels.end(),
+                                            [&text](QLabel* l) { return l->text() == text; });
+            QVERIFY(label != labels.end());
+            const int textEnd = (*label)->x() + (*label)->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(textEnd <= (*label)->geometry().right() + 1 && textEnd + 4 <= box->x(),
+                     qPrintable(text + QString::number(textEnd) + " " + QString::number(box->x())));
+        }
+        QCOMPARE(page.TxtSound->geometry().right(), page.CmdAlarmButtons[T::kBrowseSound]->x() - 1);
     }
 
     // Actions 0 to 5 take the note, 6 the file to open with its browse button.
@@ -326,13 +344,25 @@ class TestAlarmPage : public QObject {
         QCOMPARE(p.page->TxtSound->text(), kept ? typed : QStringLiteral("Default Alarm Sound"));
     }
 
+    // The note box keeps 128 characters, and no more than the file's field holds
+    // (127 Chinese ones), so it shows what is stored; the parameter keeps 256.
+    void textLimits_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString nao(QChar(0x95f9));  // 闹
+        QTest::newRow("ASCII") << QString(131, u'n') << QString(128, u'n');
+        QTest::newRow("128 characters that fit")
+            << nao.repeated(127) + u'!' << nao.repeated(127) + u'!';
+        QTest::newRow("128 Chinese") << nao.repeated(128) << nao.repeated(127);
+    }
     void textLimits() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
         OpenPage p(file_);
-        const QString note(128, QLatin1Char('n'));
-        QTest::keyClicks(p.page->TxtNote, note + QStringLiteral("xyz"));
-        QCOMPARE(p.page->TxtNote->toPlainText(), note);
+        p.page->TxtNote->insertPlainText(pasted);
+        QCOMPARE(p.page->TxtNote->toPlainText(), kept);
         p.Add(6, 0);
-        QCOMPARE(StoredAlarm(file_, 0).Note.trimmed(), note);  // padded in the file
+        QCOMPARE(StoredAlarm(file_, 0).Note.trimmed(), kept);  // padded in the file
 
         p.page->CombAction->setCurrentIndex(RunFileAction);
         const QString param(256, QLatin1Char('p'));

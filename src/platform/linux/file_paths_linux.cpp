@@ -111,6 +111,11 @@ QStringList FolderEntries(const QString& folder) {
 bool WriteFileUnlessReadOnly(const QString& path, const QByteArray& bytes) {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
+    // A link put there is the user's choice of file, as a read-only file is: left
+    // as it is, and what it points to is never written (QSaveFile would follow it).
+    if (lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        return false;
+    }
     const bool exists = stat(native.constData(), &info) == 0;
     // Writing a new file and renaming it over the old one would replace even a
     // read-only file, so the old file's own permission decides first. A file
