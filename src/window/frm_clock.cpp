@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "common/clock_identity.h"
+#include "face/frame_pipeline.h"
 #include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
 #include "platform/display_monitors.h"
@@ -44,10 +45,6 @@ int MillisecondsToNextSecond(LocalTimeSource& time) {
     return kSecondMs - MillisecondsIntoSecond(time) + kAfterSecondBoundaryMs;
 }
 
-bool Transparent(std::int32_t argb) {
-    return (static_cast<std::uint32_t>(argb) >> 24) == 0;
-}
-
 }  // namespace
 
 FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
@@ -60,6 +57,13 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, true);
     setMouseTracking(true);
     presenter_ = new LayeredPresenter(*this);
+    connect(presenter_, &LayeredPresenter::LookChanged, this, [this](bool compositor) {
+        if (pipeline_) {
+            pipeline_->SetCompositor(compositor);
+        }
+        shownKey_.reset();
+        RequestFrame();
+    });
 
     // Load: caption, place, no button under the cursor yet, stacking.
     setWindowTitle(ClockCaption(sources_.ClockName));
@@ -111,7 +115,10 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     Timer2.start();
 }
 
-FrmClock::~FrmClock() = default;
+FrmClock::~FrmClock() {
+    // The presenter, a child, outlives our members while QWidget closes the window.
+    ResetPipeline();
+}
 
 void FrmClock::IniForm() {
     const int side = FaceSide(sources_.Geometry);
@@ -135,12 +142,17 @@ void FrmClock::CreateGraphic() {
     surface_ = std::make_unique<QPainterFaceGraphics>(QSize(side, side), devicePixelRatioF());
     CreateGraphicFont(*surface_, FaceFontName(), textTools_);
     // A new surface holds no frame, and has shown nothing yet.
-    drawnSettings_.reset();
+    ResetPipeline();
     shownKey_.reset();
-    shownOutline_.reset();
+}
+
+void FrmClock::ResetPipeline() {
+    presenter_->ForgetImage();
+    pipeline_.reset();
 }
 
 void FrmClock::DeleteGraphic() {
+    ResetPipeline();
     DeleteGraphicFont(textTools_);
     surface_.reset();
 }
@@ -243,45 +255,32 @@ void FrmClock::ScheduleNextSecond() {
 void FrmClock::DrawClock() {
     ClockSettings& settings = sources_.Settings;
 
-    // 1. Zone time, from the machine's zone as it is now.
+    // Zone time, from the machine's zone as it is now.
     sources_.LocalBiasMinutes = GetLocalBias(sources_.Time, sources_.LocalZoneState);
     currentZoneTime_ = ComputeZoneTime(sources_.Time.LocalNow(), sources_.LocalBiasMinutes,
                                        sources_.LocalZoneState, settings);
-    // 2. WindowIsActive.
     FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
                   WindowIsActive(), hoverButton_},
                  settings};
     if (surface_ == nullptr || !surface_->IsValid() || key == shownKey_) {
         return;
     }
-    // 3.-8. Texts, sizes and sweeps.
+    // Texts, sizes and sweeps, then the pixels that differ from the frame shown.
     const FrameModel next =
         ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_, sources_.Separators);
-
-    // 9.-15. Cleared surface, disc, rings, texts, scale, focus ring, buttons: only
-    // the rows that differ from the frame the surface holds.
-    const bool onSurface = drawnSettings_ && *drawnSettings_ == settings;
-    FaceTextRows nextRows = drawnRows_;
-    MeasureFaceTexts(*surface_, textTools_, sources_.Geometry, next, onSurface ? &frame_ : nullptr,
-                     nextRows);
-    const FaceDamage damage =
-        onSurface ? FrameDamage(sources_.Geometry, frame_, drawnRows_, next, nextRows)
-                  : FaceDamage::Whole(FaceSide(sources_.Geometry));
-    DrawFaceFrame(*surface_, sources_.Geometry, next,
-                  {sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures}, &damage,
-                  &nextRows);
+    if (!pipeline_ || pipelineSettings_ != settings) {
+        // New settings (a scale toggled in place) draw a whole frame with new pieces.
+        ResetPipeline();
+        pipeline_ = std::make_unique<FramePipeline>(
+            *surface_, sources_.Geometry,
+            FaceResources{sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures},
+            presenter_->CompositorActive());
+        pipelineSettings_ = settings;
+    }
+    pipeline_->Show(next, changes_);
     frame_ = next;
-    drawnRows_ = nextRows;
-    drawnSettings_ = settings;
-
-    // 16. Present. The outline is scanned again only when something that shapes it
-    // changed; on a transparent disc the rings and texts shape it at every frame.
-    const OutlineKey outline{FaceSide(sources_.Geometry), frame_.ButtonColumn >= 0,
-                             frame_.FocusRingShown, frame_.ScaleShown};
-    const bool outlineMayDiffer = outline != shownOutline_ || Transparent(settings.BackgroundColor);
-    if (presenter_->Push(surface_->Image(), damage.Bands(), outlineMayDiffer)) {
+    if (presenter_->Show(pipeline_->Shown(), changes_)) {
         shownKey_ = std::move(key);
-        shownOutline_ = outline;
         ++framesPresented_;
     }
 }

@@ -9,10 +9,12 @@
 #include "face/draw_clock.h"
 #include "face/face_damage.h"
 #include "face/face_frame.h"
+#include "face/face_patch.h"
 #include "settings/clock_settings.h"
 #include "timezones/ole_date.h"
 #include "window/monitor_table.h"
 
+class FramePipeline;
 class LayeredPresenter;
 class LocalTimeSource;
 class QPainterFaceGraphics;
@@ -112,15 +114,9 @@ class FrmClock : public QWidget {
         ClockSettings Settings;
         friend bool operator==(const FrameKey&, const FrameKey&) = default;
     };
-    // What decides which pixels of a frame are not transparent.
-    struct OutlineKey {
-        int Side = 0;
-        bool Buttons = false;
-        bool FocusRing = false;
-        bool Scale = false;
-        friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
-    };
 
+    // The pipeline goes with its surface or settings; the presenter forgets its image.
+    void ResetPipeline();
     // Timer1 again from just after the next second boundary.
     void ScheduleNextSecond();
     bool WindowIsActive() const;
@@ -160,12 +156,12 @@ class FrmClock : public QWidget {
 
     OleDate currentZoneTime_;
     std::int32_t hoverButton_ = -1;
-    // The frame the surface holds, where its texts lie, and the settings it was
-    // drawn with; the next frame draws only what differs from it.
+    // The frame shown last, and what turns each frame into the window's pixels,
+    // made for one surface and one set of settings.
     FrameModel frame_;
-    FaceTextRows drawnRows_;
-    std::optional<ClockSettings> drawnSettings_;
+    std::unique_ptr<FramePipeline> pipeline_;
+    ClockSettings pipelineSettings_;
+    ShownChanges changes_;
     std::optional<FrameKey> shownKey_;
-    std::optional<OutlineKey> shownOutline_;
     std::uint64_t framesPresented_ = 0;
 };
