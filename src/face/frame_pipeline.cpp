@@ -15,12 +15,14 @@ Q_LOGGING_CATEGORY(lcPipeline, "quorv.face.pipeline", QtWarningMsg)
 // is drawn whenever it comes rather than kept.
 constexpr std::size_t kLargestKeptShare = 6;
 
+// The digits of the time text change each on its own place. (A and P of the
+// 12-hour format are not as wide as each other: the whole text moves when the
+// half of the day changes, so that belongs to the text's pattern.)
 bool IsChangingCharacter(QChar c) {
-    return c.isDigit() || c == u'A' || c == u'P';
+    return c.isDigit();
 }
 
-// The time text with its changing characters masked: two texts of one pattern
-// are laid out alike.
+// The time text with its digits masked: two texts of one pattern are laid out alike.
 QString PatternOf(const FrameModel& frame) {
     QString pattern = frame.TimeText;
     for (QChar& c : pattern) {
@@ -31,93 +33,125 @@ QString PatternOf(const FrameModel& frame) {
     return pattern + QChar(frame.TimeFontSize);
 }
 
+struct FaceTimeCell {
+    int Place;
+    FaceZones::Box Columns;
+};
+
 void AddDamage(FaceDamage& to, const FaceDamage& from) {
     for (const FaceRows& band : from.Bands()) {
         to.Add(band);
     }
 }
 
-// Columns of rows [top, bottom) where two images differ: [first, last + 1), or
-// an empty pair.
-std::pair<int, int> DifferingColumns(const QImage& a, const QImage& b, int top, int bottom) {
-    int first = a.width();
-    int last = -1;
+// Where two images differ within rows [top, bottom): columns [Left, Right) and
+// rows [Top, Bottom), or an empty box.
+FaceZones::Box Difference(const QImage& a, const QImage& b, int top, int bottom) {
+    FaceZones::Box box{a.width(), bottom, -1, -1};
     for (int y = top; y < bottom; ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
             if (p[x] != q[x]) {
-                first = std::min(first, x);
-                last = std::max(last, x);
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
             }
         }
     }
-    return last < first ? std::pair<int, int>{0, 0} : std::pair<int, int>{first, last + 1};
+    return box.Empty() ? FaceZones::Box{} : box;
 }
+
+FaceZones::Box Union(const FaceZones::Box& a, const FaceZones::Box& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
+// A surface of the face's size for drawing one text alone.
+class TextScratch {
+  public:
+    TextScratch(const FaceGeometry& geometry, qreal ratio, const FaceResources& resources)
+        : graphics_(QSize(FaceSide(geometry), FaceSide(geometry)), ratio),
+          resources_(resources),
+          empty_(graphics_.Image().copy()) {}
+
+    bool IsValid() const { return graphics_.IsValid(); }
+    // Where `text` puts ink in `box`.
+    FaceZones::Box Ink(const QString& text, const FaceRectF& box, const FaceBrush* brush,
+                       std::uint8_t size) {
+        return Difference(Draw(text, box, brush, size), empty_, 0, empty_.height());
+    }
+    QImage Draw(const QString& text, const FaceRectF& box, const FaceBrush* brush,
+                std::uint8_t size) {
+        graphics_.Clear(0);
+        DrawText(graphics_, resources_.Text, text, box, brush, size, FaceFontRegular);
+        return graphics_.Image().copy();
+    }
+
+  private:
+    QPainterFaceGraphics graphics_;
+    const FaceResources& resources_;
+    QImage empty_;
+};
 
 }  // namespace
 
 FaceZones::TimeCells FindTimeCells(QPainterFaceGraphics& surface, const FaceGeometry& geometry,
-                                   const FaceResources& resources, const FrameModel& frame,
-                                   const FaceRows& timeRows) {
-    const qreal ratio = surface.Image().devicePixelRatio();
-    const FaceRows rows = DeviceRows(timeRows, ratio);
-    FaceZones::TimeCells cells{{}, rows.Top, rows.Bottom};
-    if (resources.Tools.TimeBrush == nullptr || rows.Empty()) {
-        return cells;
-    }
-    const int side = FaceSide(geometry);
-    QPainterFaceGraphics scratch(QSize(side, side), ratio);
-    if (!scratch.IsValid()) {
+                                   const FaceResources& resources, const FrameModel& frame) {
+    FaceZones::TimeCells cells;
+    const FaceBrush* brush = resources.Tools.TimeBrush.get();
+    TextScratch scratch(geometry, surface.Image().devicePixelRatio(), resources);
+    if (brush == nullptr || !scratch.IsValid()) {
         return cells;
     }
     const FaceRectF box = TextBoxes(geometry).Time;
-    scratch.SetClipRows(std::span<const FaceRows>(&timeRows, 1));
-    const auto draw = [&](const QString& text) {
-        scratch.Clear(0);
-        DrawText(scratch, resources.Text, text, box, resources.Tools.TimeBrush.get(),
-                 frame.TimeFontSize, FaceFontRegular);
-        return scratch.Image().copy();
-    };
-    const QImage base = draw(frame.TimeText);
-    const int top = std::max(rows.Top, 0);
-    const int bottom = std::min(rows.Bottom, base.height());
-    cells.Columns.assign(static_cast<std::size_t>(frame.TimeText.size()), {0, 0});
+    const QImage base = scratch.Draw(frame.TimeText, box, brush, frame.TimeFontSize);
+    // Each changing character: where its glyphs differ from one another.
+    std::vector<FaceTimeCell> found;
+    FaceZones::Box rows = scratch.Ink(frame.TimeText, box, brush, frame.TimeFontSize);
     for (qsizetype i = 0; i < frame.TimeText.size(); ++i) {
         const QChar own = frame.TimeText.at(i);
         if (!IsChangingCharacter(own)) {
             continue;
         }
-        const QString candidates =
-            own.isDigit() ? QStringLiteral("0123456789") : QStringLiteral("AP");
-        std::pair<int, int> columns{0, 0};
+        const QString candidates = QStringLiteral("0123456789");
+        FaceZones::Box columns;
         for (const QChar c : candidates) {
             QString text = frame.TimeText;
             text[i] = c;
-            const auto differ = DifferingColumns(base, draw(text), top, bottom);
-            if (differ.second > differ.first) {
-                columns = columns.second > columns.first
-                              ? std::pair<int, int>{std::min(columns.first, differ.first),
-                                                    std::max(columns.second, differ.second)}
-                              : differ;
-            }
+            columns = Union(columns, Difference(base, scratch.Draw(text, box, brush,
+                                                                   frame.TimeFontSize),
+                                                0, base.height()));
         }
-        cells.Columns[static_cast<std::size_t>(i)] = columns;
-    }
-    // Each character must draw apart from the others, or their glyphs depend on
-    // one another (a text whose width changes with its digits moves as a whole).
-    for (std::size_t i = 0; i < cells.Columns.size(); ++i) {
-        for (std::size_t j = i + 1; j < cells.Columns.size(); ++j) {
-            const auto& a = cells.Columns[i];
-            const auto& b = cells.Columns[j];
-            if (a.second > a.first && b.second > b.first && a.first < b.second &&
-                b.first < a.second) {
-                qCDebug(lcPipeline) << "time text characters" << i << j << "draw over each other";
-                cells.Columns.clear();
-                return cells;
-            }
+        if (!columns.Empty()) {
+            found.push_back({static_cast<int>(i), columns});
+            rows = Union(rows, columns);
         }
     }
+    // Characters whose glyphs meet change together, two at most; wider meetings
+    // (a text whose width changes with its digits moves as a whole) have none.
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        FaceZones::TimeCells::Group group{found[i].Place, 1, found[i].Columns.Left,
+                                          found[i].Columns.Right};
+        if (i + 1 < found.size() && found[i + 1].Columns.Left < group.Right) {
+            group.Count = found[i + 1].Place - group.First + 1;
+            group.Right = std::max(group.Right, found[i + 1].Columns.Right);
+            ++i;
+        }
+        const bool meetsNext = i + 1 < found.size() && found[i + 1].Columns.Left < group.Right;
+        if (group.Count > 2 || meetsNext) {
+            qCDebug(lcPipeline) << "the time text's glyphs move together";
+            return {};
+        }
+        cells.Groups.push_back(group);
+    }
+    cells.Top = rows.Top;
+    cells.Bottom = rows.Bottom;
     return cells;
 }
 
@@ -137,7 +171,7 @@ void FramePipeline::Show(const FrameModel& next, ShownChanges& changes) {
     changes.Clear();
     std::optional<std::vector<FaceTransition>> transitions;
     if (!whole_ && shownFrame_) {
-        transitions = TransitionsBetween(*shownFrame_, next);
+        transitions = TransitionsBetween(*shownFrame_, next, cells_);
         if (transitions && FromPatches(*transitions, next, changes)) {
             shownFrame_ = next;
             return;
@@ -248,39 +282,33 @@ void FramePipeline::TakeDrawnRows(const FaceDamage& damage, const FrameModel& ne
     TakeSurfaceRows(surface, bands, compositor_, shown_, changes,
                     sorting ? PixelChanged(sort) : PixelChanged());
     if (!sorted) {
+        qCDebug(lcPipeline) << "a changed pixel belongs to no single change";
         return;
     }
     const std::size_t largest =
         static_cast<std::size_t>(shown_.width()) * static_cast<std::size_t>(shown_.height()) /
         kLargestKeptShare;
     for (std::size_t t = 0; t < parts.size(); ++t) {
+        const FaceTransition& transition = (*transitions)[t];
         if (!apart[t] || parts[t].PixelCount() > largest) {
+            qCDebug(lcPipeline) << "not kept: layer" << int(transition.Layer) << transition.From
+                                << transition.To << "apart" << apart[t] << "pixels"
+                                << parts[t].PixelCount();
             continue;
         }
-        if (auto dependencies = FaceDependencies::Of(zones_, (*transitions)[t], next)) {
-            patches_.Keep((*transitions)[t], std::move(*dependencies), std::move(parts[t]));
+        if (auto dependencies = FaceDependencies::Of(zones_, transition, next)) {
+            patches_.Keep(transition, std::move(*dependencies), std::move(parts[t]));
+        } else {
+            qCDebug(lcPipeline) << "not kept: layer" << int(transition.Layer) << "under a text";
         }
     }
-}
-
-FaceZones::Box FramePipeline::TextBox(const QString& text, const FaceRectF& box,
-                                      std::uint8_t size) {
-    const FaceRows rows = TextRows(surface_, resources_.Text, text, box, size);
-    if (rows.Empty()) {
-        return {};
-    }
-    // Wrapped lines may take the whole width of the box.
-    const qreal ratio = surface_.Image().devicePixelRatio();
-    const FaceRows device = DeviceRows(rows, ratio);
-    return {static_cast<int>(std::floor(box.left * ratio)), device.Top,
-            static_cast<int>(std::ceil((box.left + box.width) * ratio)), device.Bottom};
 }
 
 void FramePipeline::FollowLayout(const FrameModel& next) {
     const QString pattern = PatternOf(next);
     if (pattern != cellsPattern_) {
         cellsPattern_ = pattern;
-        cells_ = FindTimeCells(surface_, geometry_, resources_, next, drawnRows_.Time);
+        cells_ = FindTimeCells(surface_, geometry_, resources_, next);
         // Stored changes of characters belong to the cells they were found in.
         patches_.Clear();
     }
@@ -288,8 +316,11 @@ void FramePipeline::FollowLayout(const FrameModel& next) {
     if (zonesFor != zonesFor_) {
         zonesFor_ = zonesFor;
         const FaceTextBoxes boxes = TextBoxes(geometry_);
-        zones_ = FaceZones(geometry_, surface_.Image().devicePixelRatio(), cells_,
-                           TextBox(next.NameText, boxes.Name, next.SmallFontSize),
-                           TextBox(next.DateText, boxes.Date, next.SmallFontSize));
+        const qreal ratio = surface_.Image().devicePixelRatio();
+        TextScratch scratch(geometry_, ratio, resources_);
+        const FaceBrush* brush = resources_.Tools.DateBrush.get();
+        zones_ = FaceZones(geometry_, ratio, cells_,
+                           scratch.Ink(next.NameText, boxes.Name, brush, next.SmallFontSize),
+                           scratch.Ink(next.DateText, boxes.Date, brush, next.SmallFontSize));
     }
 }

@@ -59,7 +59,6 @@ class FramePipeline {
                        const std::optional<std::vector<FaceTransition>>& transitions,
                        ShownChanges& changes);
     void FollowLayout(const FrameModel& next);
-    FaceZones::Box TextBox(const QString& text, const FaceRectF& box, std::uint8_t size);
 
     QPainterFaceGraphics& surface_;
     const FaceGeometry& geometry_;
@@ -85,8 +84,8 @@ class FramePipeline {
 };
 
 // The columns (device pixels) each changing character of `frame`'s time text may
-// draw, found by drawing the text alone with each digit (or A and P) in its place;
-// none when two characters' columns meet (the glyphs then shift one another).
+// draw, found by drawing the text alone with each digit in its place;
+// characters whose columns meet form a group of two; none when more meet (the
+// glyphs then shift one another).
 FaceZones::TimeCells FindTimeCells(QPainterFaceGraphics& surface, const FaceGeometry& geometry,
-                                   const FaceResources& resources, const FrameModel& frame,
-                                   const FaceRows& timeRows);
+                                   const FaceResources& resources, const FrameModel& frame);

@@ -13,10 +13,6 @@ constexpr std::int32_t kPmColour = 1000;
 // Focus ring: a 2-pixel stroke just outside the disc.
 constexpr double kFocusWidth = 2;
 
-bool IsChangingCharacter(QChar c) {
-    return c.isDigit() || c == u'A' || c == u'P';
-}
-
 std::int32_t Degrees(float sweep) {
     return static_cast<std::int32_t>(std::lround(std::min(sweep, 360.0f)));
 }
@@ -36,13 +32,24 @@ std::int32_t RingState(const FrameModel& frame, FaceLayer ring) {
     }
 }
 
+std::int32_t FaceZones::GroupState(const TimeCells::Group& group, const QString& text) {
+    std::int32_t state = 0;
+    for (int i = 0; i < group.Count; ++i) {
+        const qsizetype at = group.First + i;
+        const std::int32_t c = at < text.size() ? text.at(at).unicode() : 0;
+        state |= c << (16 * i);
+    }
+    return state;
+}
+
 std::optional<std::vector<FaceTransition>> TransitionsBetween(const FrameModel& shown,
-                                                              const FrameModel& next) {
+                                                              const FrameModel& next,
+                                                              const FaceZones::TimeCells& cells) {
     if (shown.NameText != next.NameText || shown.DateText != next.DateText ||
         shown.TimeFontSize != next.TimeFontSize || shown.SmallFontSize != next.SmallFontSize ||
         shown.ButtonColumn != next.ButtonColumn || shown.ScaleShown != next.ScaleShown ||
         shown.FocusRingShown != next.FocusRingShown ||
-        shown.TimeText.size() != next.TimeText.size() || shown.TimeText.size() > 255) {
+        shown.TimeText.size() != next.TimeText.size()) {
         return std::nullopt;
     }
     std::vector<FaceTransition> transitions;
@@ -53,17 +60,26 @@ std::optional<std::vector<FaceTransition>> TransitionsBetween(const FrameModel& 
             transitions.push_back({ring, 0, from, to});
         }
     }
-    for (qsizetype i = 0; i < next.TimeText.size(); ++i) {
-        const QChar from = shown.TimeText.at(i);
-        const QChar to = next.TimeText.at(i);
+    qsizetype covered = 0;  // characters that differ and lie in a group
+    for (std::size_t g = 0; g < cells.Groups.size(); ++g) {
+        const auto& group = cells.Groups[g];
+        const std::int32_t from = FaceZones::GroupState(group, shown.TimeText);
+        const std::int32_t to = FaceZones::GroupState(group, next.TimeText);
         if (from == to) {
             continue;
         }
-        if (!IsChangingCharacter(from) || !IsChangingCharacter(to)) {
-            return std::nullopt;
+        for (int i = 0; i < group.Count; ++i) {
+            const qsizetype at = group.First + i;
+            covered += at < next.TimeText.size() && shown.TimeText.at(at) != next.TimeText.at(at);
         }
-        transitions.push_back(
-            {FaceLayer::TimeCharacter, static_cast<std::uint8_t>(i), from.unicode(), to.unicode()});
+        transitions.push_back({FaceLayer::TimeCharacter, static_cast<std::uint8_t>(g), from, to});
+    }
+    qsizetype differing = 0;
+    for (qsizetype i = 0; i < next.TimeText.size(); ++i) {
+        differing += shown.TimeText.at(i) != next.TimeText.at(i) ? 1 : 0;
+    }
+    if (differing != covered) {
+        return std::nullopt;
     }
     return transitions;
 }
@@ -130,11 +146,11 @@ bool FaceZones::InAnnulus(const Annulus& annulus, double radius, double margin) 
 
 bool FaceZones::InZone(const FaceTransition& transition, int x, int y, bool withMargin) const {
     if (transition.Layer == FaceLayer::TimeCharacter) {
-        if (transition.Index >= cells_.Columns.size() || y < cells_.Top || y >= cells_.Bottom) {
+        if (transition.Index >= cells_.Groups.size() || y < cells_.Top || y >= cells_.Bottom) {
             return false;
         }
-        const auto [first, last] = cells_.Columns[transition.Index];
-        return x >= first && x < last;
+        const auto& group = cells_.Groups[transition.Index];
+        return x >= group.Left && x < group.Right;
     }
     const double margin = withMargin ? margin_ : 0.5 / ratio_;
     if (!InAnnulus(RingAnnulus(transition.Layer), RadiusOf(x, y), margin)) {
@@ -168,9 +184,9 @@ FaceZones::Box FaceZones::BoxOf(FaceLayer layer, int index) const {
     const int grow = static_cast<int>(std::ceil(margin_ * ratio_));
     switch (layer) {
         case FaceLayer::TimeCharacter:
-            if (index >= 0 && static_cast<std::size_t>(index) < cells_.Columns.size()) {
-                const auto [first, last] = cells_.Columns[static_cast<std::size_t>(index)];
-                return {first, cells_.Top, last, cells_.Bottom};
+            if (index >= 0 && static_cast<std::size_t>(index) < cells_.Groups.size()) {
+                const auto& group = cells_.Groups[static_cast<std::size_t>(index)];
+                return {group.Left, cells_.Top, group.Right, cells_.Bottom};
             }
             return {};
         case FaceLayer::Buttons:
@@ -290,7 +306,7 @@ std::optional<FaceDependencies> FaceDependencies::Of(const FaceZones& zones,
         if (ring == transition.Layer || !meets(ring, 0)) {
             continue;
         }
-        Dependency dependency{ring, 0, {}, 0};
+        Dependency dependency{ring, 0, 0, {}, 0};
         const double spread = zones.AngleMargin(ring);
         const int low = static_cast<int>(std::floor(degrees.first - spread));
         const int high = static_cast<int>(std::floor(degrees.second + spread));
@@ -301,15 +317,18 @@ std::optional<FaceDependencies> FaceDependencies::Of(const FaceZones& zones,
     }
     for (const FaceLayer layer : {FaceLayer::FocusRing, FaceLayer::Buttons}) {
         if (meets(layer, 0)) {
-            result.dependencies_.push_back({layer, 0, {}, 0});
+            result.dependencies_.push_back({layer, 0, 0, {}, 0});
         }
     }
-    const auto characters = static_cast<int>(zones.Cells().Columns.size());
-    for (int i = 0; i < characters; ++i) {
-        const bool own = !round && transition.Index == i;
-        if (!own && meets(FaceLayer::TimeCharacter, i)) {
-            result.dependencies_.push_back(
-                {FaceLayer::TimeCharacter, static_cast<std::uint8_t>(i), {}, 0});
+    const auto& groups = zones.Cells().Groups;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const bool own = !round && transition.Index == g;
+        if (!own && meets(FaceLayer::TimeCharacter, static_cast<int>(g))) {
+            result.dependencies_.push_back({FaceLayer::TimeCharacter,
+                                            static_cast<std::uint8_t>(groups[g].First),
+                                            static_cast<std::uint8_t>(groups[g].Count),
+                                            {},
+                                            0});
         }
     }
     for (Dependency& dependency : result.dependencies_) {
@@ -337,9 +356,8 @@ std::int32_t FaceDependencies::ValueOf(const Dependency& dependency, const Frame
             return covered + (state / kPmColour) * kPmColour;
         }
         case FaceLayer::TimeCharacter:
-            return dependency.Index < frame.TimeText.size()
-                       ? frame.TimeText.at(dependency.Index).unicode()
-                       : -1;
+            return FaceZones::GroupState({dependency.Index, dependency.Count, 0, 0},
+                                         frame.TimeText);
         case FaceLayer::FocusRing:
             return frame.FocusRingShown ? 1 : 0;
         case FaceLayer::Buttons:

@@ -26,10 +26,11 @@ enum class FaceLayer : std::uint8_t {
 };
 
 // One layer going from one state to another: a ring's sweep in whole degrees
-// (with the hour ring's colour), a time character's glyph.
+// (with the hour ring's colour), a time character's glyph (or two characters'
+// whose glyphs touch, one in each half).
 struct FaceTransition {
     FaceLayer Layer = FaceLayer::SecondRing;
-    std::uint8_t Index = 0;  // the character's place in the time text
+    std::uint8_t Index = 0;  // the character's place in the time text, or its group's
     std::int32_t From = 0;
     std::int32_t To = 0;
     friend bool operator==(const FaceTransition&, const FaceTransition&) = default;
@@ -39,24 +40,26 @@ struct FaceTransition {
 // hour ring's PM colour adds 1000.
 std::int32_t RingState(const FrameModel& frame, FaceLayer ring);
 
-// What turns the face from `shown` into `next`, or nothing when something else
-// than the rings and the time text's glyphs changes (texts or sizes, the time
-// text's length or its separators, buttons, scale, focus ring): such a frame is
-// drawn in full.
-std::optional<std::vector<FaceTransition>> TransitionsBetween(const FrameModel& shown,
-                                                              const FrameModel& next);
-
 // Where on the surface each layer lies, in the surface's own (device) pixels, with
 // a margin for anti-aliasing; made once per settings change and time-text pattern.
 class FaceZones {
   public:
-    // The columns each time character's glyphs take, found by drawing; empty where
-    // the character never changes. `timeRows` are the text's rows in device pixels.
+    // The columns the changing characters of the time text take, found by
+    // drawing: one group per character, or per two characters whose glyphs meet;
+    // with the rows of all of them (device pixels).
     struct TimeCells {
-        std::vector<std::pair<int, int>> Columns;  // [first, last + 1) per character
+        struct Group {
+            int First = 0;  // place of its first character in the time text
+            int Count = 1;  // 1 or 2
+            int Left = 0;
+            int Right = 0;  // one past its last column
+        };
+        std::vector<Group> Groups;
         int Top = 0;
         int Bottom = 0;
     };
+    // The group's characters of `text` as one number (a character in each half).
+    static std::int32_t GroupState(const TimeCells::Group& group, const QString& text);
 
     // Rectangles in device pixels, [Left, Right) x [Top, Bottom).
     struct Box {
@@ -80,7 +83,7 @@ class FaceZones {
     double AngleOf(int x, int y) const;
 
     const TimeCells& Cells() const { return cells_; }
-    bool HasTimeCells() const { return !cells_.Columns.empty(); }
+    bool HasTimeCells() const { return !cells_.Groups.empty(); }
 
     // Where a layer may draw in any of its states, with the margin: a ring (or the
     // focus ring) as radii from the centre, in face pixels, the rest as a box.
@@ -120,6 +123,15 @@ class FaceZones {
     TimeCells cells_;
 };
 
+// What turns the face from `shown` into `next`, or nothing when something else
+// than the rings and the time text's glyphs changes (texts or sizes, the time
+// text's length or its separators, buttons, scale, focus ring): such a frame is
+// drawn in full. The time text changes by the groups of `cells`; a character
+// outside them is no transition either.
+std::optional<std::vector<FaceTransition>> TransitionsBetween(const FrameModel& shown,
+                                                              const FrameModel& next,
+                                                              const FaceZones::TimeCells& cells);
+
 // What the pixels of one change depend on besides the layer that changes: for
 // each other layer whose zone they lie in, the part of its state that shows there.
 // A stored change is valid again wherever these read the same.
@@ -137,7 +149,8 @@ class FaceDependencies {
   private:
     struct Dependency {
         FaceLayer Layer;
-        std::uint8_t Index = 0;
+        std::uint8_t Index = 0;  // a time character's group: its first place
+        std::uint8_t Count = 0;  // and its characters
         std::bitset<360> Angles;  // for a ring: the whole degrees its pixels take
         std::int32_t Value = 0;
     };
