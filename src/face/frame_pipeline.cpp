@@ -180,6 +180,22 @@ void FramePipeline::Show(const FrameModel& next, ShownChanges& changes) {
     Draw(next, transitions, changes);
 }
 
+void FramePipeline::Prepare(const std::vector<FrameModel>& ahead) {
+    if (whole_ || !shownFrame_) {
+        return;
+    }
+    const QImage shown = shown_.copy();
+    const FrameModel shownFrame = *shownFrame_;
+    const FaceTextRows shownRows = shownRows_;
+    ShownChanges changes;
+    for (const FrameModel& frame : ahead) {
+        Show(frame, changes);
+    }
+    shown_ = shown;
+    shownFrame_ = shownFrame;
+    shownRows_ = shownRows;
+}
+
 bool FramePipeline::FromPatches(const std::vector<FaceTransition>& transitions,
                                 const FrameModel& next, ShownChanges& changes) {
     std::array<const FacePatch*, 16> found{};
@@ -204,6 +220,7 @@ void FramePipeline::Draw(const FrameModel& next,
                          const std::optional<std::vector<FaceTransition>>& transitions,
                          ShownChanges& changes) {
     ++framesDrawn_;
+    qCDebug(lcPipeline) << "drawn:" << next.TimeText << (transitions ? "new changes" : "other frame");
     FaceTextRows nextRows = drawnRows_;
     MeasureFaceTexts(surface_, resources_.Text, geometry_, next,
                      drawnFrame_ ? &*drawnFrame_ : nullptr, nextRows);

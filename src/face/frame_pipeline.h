@@ -35,6 +35,11 @@ class FramePipeline {
     // first after a new look, is whole.
     void Show(const FrameModel& next, ShownChanges& changes);
 
+    // Runs `ahead` (the frames of the coming seconds) through the pipeline on a copy
+    // of the shown image, which stays as it is, keeping what they change: the first
+    // minute comes from stored changes as well.
+    void Prepare(const std::vector<FrameModel>& ahead);
+
     // Where a compositing manager blends the window, or no longer: the next frame
     // is drawn and sent whole, and the stored changes no longer hold.
     void SetCompositor(bool compositor);

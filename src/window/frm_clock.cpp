@@ -24,26 +24,9 @@
 
 namespace {
 
-// The zone time moves in whole seconds with the machine's clock (zones differ
-// by whole minutes), so a frame just after each second boundary shows every
-// change. Timer1 repeats every second from just after a boundary; when its ticks
-// leave this window of the second (the machine's clock was set, or slewed
-// against the monotonic clock timers run on), it is aligned again.
-constexpr int kAfterSecondBoundaryMs = 3;
-constexpr int kLatestInSecondMs = 100;
-constexpr int kSecondMs = 1000;
 constexpr int kHoverTrackingMs = 100;
 // How often the end of a window manager's move is looked for.
 constexpr int kMoveEndPollMs = 30;
-
-int MillisecondsIntoSecond(LocalTimeSource& time) {
-    const std::int64_t into = time.EpochMilliseconds() % kSecondMs;
-    return static_cast<int>(into < 0 ? into + kSecondMs : into);
-}
-
-int MillisecondsToNextSecond(LocalTimeSource& time) {
-    return kSecondMs - MillisecondsIntoSecond(time) + kAfterSecondBoundaryMs;
-}
 
 }  // namespace
 
@@ -52,7 +35,9 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     // window transient for its unmapped client leader, and Weston's XWayland
     // window manager then shows its first frame only. Out of the taskbar, on
     // every desktop and on top come from the window's states instead.
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), sources_(sources) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      sources_(sources),
+      secondTimer_(sources.Time) {
     // Kept whatever the window's type (Qt turns it off for tool windows).
     setAttribute(Qt::WA_QuitOnClose, true);
     setMouseTracking(true);
@@ -71,23 +56,12 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     hoverButton_ = kHoverAway;
     ApplyStacking();
 
-    Timer1.setInterval(kSecondMs);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        const int into = MillisecondsIntoSecond(sources_.Time);
-        if (into < 1 || into > kLatestInSecondMs) {
-            ScheduleNextSecond();
-        }
+    connect(&secondTimer_, &SecondTimer::Second, this, [this] {
         DrawClock();
         Q_EMIT SecondTick();
     });
-    secondAlign_.setSingleShot(true);
-    secondAlign_.setTimerType(Qt::PreciseTimer);
-    connect(&secondAlign_, &QTimer::timeout, this, [this] {
-        Timer1.start();
-        DrawClock();
-        Q_EMIT SecondTick();
-    });
+    prepareAhead_.setSingleShot(true);
+    connect(&prepareAhead_, &QTimer::timeout, this, &FrmClock::PrepareComingMinute);
     frameNow_.setSingleShot(true);
     connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);
     Timer2.setInterval(kHoverTrackingMs);
@@ -111,7 +85,7 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
 
     IniForm();
     RequestFrame();
-    ScheduleNextSecond();
+    secondTimer_.Start();
     Timer2.start();
 }
 
@@ -247,11 +221,6 @@ void FrmClock::RequestFrame() {
     frameNow_.start(0);
 }
 
-void FrmClock::ScheduleNextSecond() {
-    Timer1.stop();
-    secondAlign_.start(MillisecondsToNextSecond(sources_.Time));
-}
-
 void FrmClock::DrawClock() {
     ClockSettings& settings = sources_.Settings;
 
@@ -277,12 +246,37 @@ void FrmClock::DrawClock() {
             presenter_->CompositorActive());
         pipelineSettings_ = settings;
     }
+    const bool first = !pipeline_->ShownFrame();
     pipeline_->Show(next, changes_);
     frame_ = next;
     if (presenter_->Show(pipeline_->Shown(), changes_)) {
         shownKey_ = std::move(key);
         ++framesPresented_;
     }
+    if (first) {
+        prepareAhead_.start(0);
+    }
+}
+
+void FrmClock::PrepareComingMinute() {
+    // The next minute's frames, as they will come, through the pipeline now: from
+    // its first second on, the clock then shows stored changes.
+    if (!pipeline_ || !pipeline_->ShownFrame()) {
+        return;
+    }
+    constexpr int kSecondsAhead = 61;
+    std::vector<FrameModel> ahead;
+    ahead.reserve(kSecondsAhead);
+    FrameModel previous = frame_;
+    for (int i = 1; i <= kSecondsAhead; ++i) {
+        const OleDate time = currentZoneTime_.AddSeconds(i);
+        const FrameInputs inputs{time, sources_.Weekdays.FullName(time.DayOfWeek()),
+                                 WindowIsActive(), hoverButton_};
+        previous = ComputeFrame(sources_.Settings, sources_.ClockName, inputs, previous,
+                                sources_.Separators);
+        ahead.push_back(previous);
+    }
+    pipeline_->Prepare(ahead);
 }
 
 bool FrmClock::WindowIsActive() const {
@@ -418,8 +412,8 @@ QPaintEngine* FrmClock::paintEngine() const {
 }
 
 void FrmClock::closeEvent(QCloseEvent* event) {
-    Timer1.stop();
-    secondAlign_.stop();
+    secondTimer_.Stop();
+    prepareAhead_.stop();
     frameNow_.stop();
     Timer2.stop();
     moveEnd_.stop();

@@ -13,6 +13,7 @@
 #include "settings/clock_settings.h"
 #include "timezones/ole_date.h"
 #include "window/monitor_table.h"
+#include "window/second_timer.h"
 
 class FramePipeline;
 class LayeredPresenter;
@@ -115,10 +116,9 @@ class FrmClock : public QWidget {
         friend bool operator==(const FrameKey&, const FrameKey&) = default;
     };
 
+    void PrepareComingMinute();
     // The pipeline goes with its surface or settings; the presenter forgets its image.
     void ResetPipeline();
-    // Timer1 again from just after the next second boundary.
-    void ScheduleNextSecond();
     bool WindowIsActive() const;
     void TrackHover();
     void SetHoverButton(std::int32_t button);
@@ -141,9 +141,9 @@ class FrmClock : public QWidget {
     FaceTextTools textTools_;
     LayeredPresenter* presenter_ = nullptr;  // owned by the window
 
-    QTimer Timer1;        // a frame each second, just after the boundary
-    QTimer secondAlign_;  // starts Timer1 just after a boundary
+    SecondTimer secondTimer_;  // a frame each second, just after the boundary
     QTimer frameNow_;     // a frame at once, for an event that changes the picture
+    QTimer prepareAhead_;  // the coming minute's changes, once the first frame is out
     QTimer Timer2;        // follows the cursor while it may be over the window
     QTimer moveEnd_;      // watches for the button's release during a system move
     QTimer monitorsChanged_;

@@ -93,8 +93,9 @@ bool ChangeWindowShape(WId window, std::span<const ShapeRect> added,
         return true;
     }
     const auto id = static_cast<xcb_window_t>(window);
+    // Only what is added uncovers part of the window.
     const std::uint32_t quiet = eventMask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE};
-    const bool masking = quiet != eventMask;
+    const bool masking = quiet != eventMask && !added.empty();
     if (masking) {
         xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &quiet);
     }
