@@ -117,14 +117,13 @@ FaceDamage FrameDamage(const FaceGeometry& geometry, const FrameModel& drawn,
         if (before == after) {
             return;
         }
+        // Rings are drawn on a grid of whole degrees from twelve, a full one too, so
+        // only the sector between the two sweeps differs (and, from or to a full
+        // ring, the cut at twelve, which lies at its end).
         before = RingSweepOrFull(before);
         after = RingSweepOrFull(after);
-        // A full ring is drawn as one closed stroke, whose pixels differ a little
-        // everywhere from an open arc's: then the whole ring is drawn again.
-        const bool full = before >= 360 || after >= 360;
-        const float from = full ? 0 : kTwelveOClock + std::min(before, after);
-        const float to = full ? 360 : kTwelveOClock + std::max(before, after);
-        damage.Add(SectorRows(outer, inner, from, to));
+        damage.Add(SectorRows(outer, inner, kTwelveOClock + std::min(before, after),
+                              kTwelveOClock + std::max(before, after)));
     };
     ring(drawn.SecondSweep, next.SecondSweep, geometry.ScaleCircleA, geometry.ScaleCircleD);
     ring(drawn.MinuteSweep, next.MinuteSweep, geometry.ScaleCircleD, geometry.ScaleCircleC);

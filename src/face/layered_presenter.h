@@ -10,50 +10,61 @@
 #include <vector>
 
 #include "face/alpha_region.h"
+#include "face/face_patch.h"
 #include "platform/x11/compositor_watch.h"
 #include "platform/x11/exposure_watch.h"
 #include "platform/x11/window_image.h"
 
 class QWidget;
 
-// Shows the clock's premultiplied ARGB surface on a frameless translucent window
-// with per-pixel alpha, and keeps the window's X shapes in step with it:
-//  - the input shape is the set of pixels whose alpha is not 0, so clicks on the
-//    transparent corners and margin reach the window beneath, and the buttons can
-//    only be hit while they are drawn;
-//  - while no compositing manager runs, transparent pixels would show black and
-//    partly transparent ones dark, so the window shows the face's opaque look
-//    (face/opaque_look.h) and its bounding shape, like its input shape, is the
-//    set of pixels that look keeps; the bounding shape is removed again and the
-//    pixels blend as they are when a compositing manager starts.
-// Shapes are sent only when they differ from what the current native window has,
-// and again whenever Qt re-creates that window (seen at its first expose).
+// Shows the clock's face on a frameless translucent window with per-pixel alpha,
+// from an image in its shown form (premultiplied where a compositing manager
+// blends the window, else the opaque look of face/opaque_look.h), and keeps the
+// window's outline in step with it: the bounding shape is the set of pixels that
+// are not transparent, and the input shape follows it, so clicks on the
+// transparent corners and margin reach the window beneath, the buttons can only
+// be hit while they are drawn, and window managers that copy the shape onto
+// their frame leave those parts out too.
+//
+// A frame is sent in one write: the pixels that enter the outline, and those that
+// leave it, as a shape request each (the window hears no Expose from them: those
+// pixels are put at once), then a PutImage of each changed rectangle. Exposures by others are
+// answered from the image, by putting the exposed rectangles only; every few
+// minutes the whole image goes again, in case one fell in the moment the window
+// did not listen. Everything is sent again whenever Qt re-creates the native window.
 //
 // The presenter puts the pixels into the native window itself, past Qt's backing
-// store, and answers the window's paint events (exposures) from its own copy.
-// The window should be frameless and a tool window, and its paintEngine() must
-// return nullptr; the presenter turns on the translucent background and painting
-// on screen itself, which takes effect if the native window has not been created yet.
+// store. The window should be frameless and its paintEngine() must return
+// nullptr; the presenter turns on the translucent background and painting on
+// screen itself, which takes effect if the native window has not been created yet.
 class LayeredPresenter : public QObject {
     Q_OBJECT
   public:
     explicit LayeredPresenter(QWidget& window);
 
-    // Shows `surface` now, drawn at its own device pixel ratio (which should be the
-    // window's). The caller's image is copied, so it may be cleared and drawn again
-    // at once. The outline is scanned again only when `regionMayHaveChanged` or the
-    // size differs from the last scanned one.
-    // Returns false when the frame could not reach the screen (no native window yet,
-    // shapes refused); the frame is kept and shown once the window exists, but the
-    // caller should push again.
-    bool Push(const QImage& surface, bool regionMayHaveChanged);
-    // The same after only `rows` of the surface (its own device-independent rows)
-    // were drawn again: only they are copied, scanned and sent, unless the size
-    // changed or the window missed an earlier frame.
-    bool Push(const QImage& surface, std::span<const FaceRows> rows, bool regionMayHaveChanged);
+    // Sends what `changes` says of `shown`, which the caller keeps unchanged until
+    // the next call: the presenter answers exposures from it. Returns false when
+    // the frame could not reach the screen (no native window yet, shapes refused);
+    // it is sent whole once the window exists, but the caller should not count it.
+    bool Show(const QImage& shown, const ShownChanges& changes);
 
-    const AlphaRegion& Region() const { return m_region; }
+    // The image last given to Show is going away: nothing is put from it again,
+    // and the next Show sends everything.
+    void ForgetImage();
+
+    // For a caller that draws premultiplied surfaces itself: `rows` of `surface`
+    // (its device-independent rows, all of it without) are taken into the
+    // presenter's own image in the shown form, and what changed is sent.
+    bool Push(const QImage& surface, bool regionMayHaveChanged = true);
+    bool Push(const QImage& surface, std::span<const FaceRows> rows,
+              bool regionMayHaveChanged = true);
+
     bool CompositorActive() const { return m_compositor.IsActive(); }
+
+  Q_SIGNALS:
+    // A compositing manager came or went: the window's look changes, and the
+    // owner of the image should send a whole frame in the new look.
+    void LookChanged(bool compositor);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,37 +74,29 @@ class LayeredPresenter : public QObject {
     // Whether an exposure of `window` is put from here: those of a window Qt
     // already knows to be seen, which holds the last frame.
     bool TakesExposure(WId window) const;
-    // What the window shows and takes clicks on, with or without a compositing manager.
-    int MinAlpha() const;
-    const QImage& ShownPixels() const;
-    void FollowCompositor();
     void WatchHandle();
-    bool ApplyShapes(WId window);
-    // After the region changed: the window's shapes changed in place where they
-    // can be, marked to be set whole where not.
-    void ShapesFollowRegion(WId window);
-    // Puts the rows of the last pushed surface that cover `rect` (window pixels).
-    bool PutShown(WId window, const QRect& rect);
-    // Copies `rows` (image pixels) of the surface, or all of it when its layout
-    // differs from the copy's; true when all of it was copied.
-    bool KeepCopy(const QImage& surface, std::span<const FaceRows> rows);
+    // The outline set whole from the image.
+    bool SetOutline(WId window);
+    void PutWhole(WId window);
 
     QWidget& m_window;
     QPointer<QWindow> m_watchedHandle;
     CompositorWatch m_compositor;
-    QImage m_shown;
-    QImage m_opaqueLook;  // m_shown as it is shown without a compositing manager
+    const QImage* m_shown = nullptr;  // what the window holds, once put
     X11WindowImage m_image;
-    // The native window that holds all of m_shown, 0 when it may have missed a frame.
+    AlphaRegion m_region;  // scratch for setting the outline whole
+    // The native window that holds all of *m_shown, 0 when it may have missed a frame.
     WId m_putWindow = 0;
-    std::vector<FaceRows> m_imageRows;  // scratch: the pushed rows in image pixels
-    AlphaRegion m_region;
-    // What the native window m_shapedWindow has, so that nothing is sent again
-    // until the region, the window or the compositor changes.
-    enum class Bounding { Unknown, None, Region };
+    // The native window whose bounding shape is the image's outline, 0 for none.
     WId m_shapedWindow = 0;
-    bool m_inputCurrent = false;
-    Bounding m_bounding = Bounding::Unknown;
+    // Frames since the whole image was last put.
+    int m_sinceWhole = 0;
+
+    // Push's own: the last surface, and its shown form.
+    QImage m_surface;
+    QImage m_pushed;
+    ShownChanges m_pushChanges;
+
     // Last, so that it goes first: it calls on all of the above.
     ExposureWatch m_exposures;
 };

@@ -21,15 +21,7 @@ bool ToOpaqueLook(const QImage& surface, std::span<const FaceRows> rows, QImage&
             const auto* from = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
             auto* to = reinterpret_cast<QRgb*>(look.scanLine(y));
             for (int x = 0; x < width; ++x) {
-                const QRgb p = from[x];
-                const int alpha = qAlpha(p);
-                if (alpha < kOpaqueLookMinAlpha) {
-                    to[x] = 0;
-                } else if (alpha == 255) {
-                    to[x] = p;
-                } else {
-                    to[x] = qUnpremultiply(p) | 0xFF000000u;
-                }
+                to[x] = ShownPixel(from[x], false);
             }
         }
     }

@@ -14,6 +14,19 @@
 // at least half.
 inline constexpr int kOpaqueLookMinAlpha = 0x3C;
 
+// One premultiplied pixel as the window shows it: as it is where a compositing
+// manager blends it, else in the opaque look.
+inline QRgb ShownPixel(QRgb p, bool compositor) {
+    if (compositor) {
+        return p;
+    }
+    const int alpha = qAlpha(p);
+    if (alpha < kOpaqueLookMinAlpha) {
+        return 0;
+    }
+    return alpha == 255 ? p : (qUnpremultiply(p) | 0xFF000000u);
+}
+
 // Writes `rows` (image pixels) of the premultiplied `surface` into `look`: each
 // pixel whose alpha is at least kOpaqueLookMinAlpha in its own colour, fully
 // opaque; every other pixel transparent black. `look` is made anew (and all rows

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QLoggingCategory>
+#include <QPainterPath>
 #include <QPen>
 #include <QRegion>
 #include <QTextOption>
@@ -125,7 +126,49 @@ QRectF ToQt(const FaceRect& r) {
             static_cast<qreal>(r.height)};
 }
 
+// The points of a circle of `radius` about `centre` from `from` to `to` degrees
+// (clockwise on the screen), at both ends and at every whole degree between.
+void ArcPoints(QPainterPath& path, const QPointF& centre, qreal radius, qreal from, qreal to,
+               bool first) {
+    constexpr qreal kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+    const auto at = [&](qreal degrees) {
+        const qreal a = degrees * kRadiansPerDegree;
+        return QPointF(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a));
+    };
+    const bool forward = to >= from;
+    first ? path.moveTo(at(from)) : path.lineTo(at(from));
+    qreal grid = forward ? std::floor(from) + 1 : std::ceil(from) - 1;
+    while (forward ? grid < to : grid > to) {
+        path.lineTo(at(grid));
+        grid += forward ? 1 : -1;
+    }
+    path.lineTo(at(to));
+}
+
 }  // namespace
+
+// The band between `outer` and `inner` radii from `start` over `sweep` degrees,
+// as a filled outline; a full turn is two closed circles, on the same grid from
+// the same start, so that it differs from the turn short of it only there.
+void ArcBand(const QPointF& centre, qreal outer, qreal inner, qreal start, qreal sweep,
+             QPainterPath& path) {
+    path.clear();
+    path.setFillRule(Qt::OddEvenFill);
+    inner = std::max<qreal>(inner, 0);
+    if (std::fabs(sweep) >= 360) {
+        ArcPoints(path, centre, outer, start, start + 360, true);
+        path.closeSubpath();
+        if (inner > 0) {
+            ArcPoints(path, centre, inner, start + 360, start, true);
+            path.closeSubpath();
+        }
+        return;
+    }
+    const qreal end = start + sweep;
+    ArcPoints(path, centre, outer, start, end, true);
+    ArcPoints(path, centre, inner, end, start, false);
+    path.closeSubpath();
+}
 
 QPainterFaceGraphics::QPainterFaceGraphics(QSize logicalSize, qreal devicePixelRatio) {
     if (logicalSize.isEmpty() || devicePixelRatio <= 0) {
@@ -357,7 +400,26 @@ bool QPainterFaceGraphics::StrokeArc(const FacePen& pen, const QRectF& box, floa
 
 bool QPainterFaceGraphics::DrawArc(const FacePen& pen, const FaceRectF& box, float startAngle,
                                    float sweepAngle) {
-    return StrokeArc(pen, ToQt(box), startAngle, sweepAngle);
+    const QtPen* p = As<QtPen>(pen);
+    if (p == nullptr || !painter_.isActive()) {
+        return false;
+    }
+    if (box.width != box.height || p->pen.widthF() <= 0) {
+        return StrokeArc(pen, ToQt(box), startAngle, sweepAngle);
+    }
+    // A ring's arc is filled as its own band, with corners on a grid of whole
+    // degrees: two sweeps then share every edge but those near the newer end, so
+    // a frame that grows a ring changes only the pixels of the step it adds.
+    // (QPainter's arcs are curves fitted to the whole sweep, and shift a little
+    // along all of it.)
+    const qreal r = box.width / 2.0;
+    const QPointF centre(box.left + r, box.top + r);
+    ArcBand(centre, r + p->pen.widthF() / 2, r - p->pen.widthF() / 2, startAngle, sweepAngle,
+            band_);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(p->pen.brush());
+    painter_.drawPath(band_);
+    return true;
 }
 
 bool QPainterFaceGraphics::DrawArc(const FacePen& pen, const FaceRect& box, float startAngle,

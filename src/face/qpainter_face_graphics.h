@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSize>
 #include <vector>
 
@@ -75,4 +76,9 @@ class QPainterFaceGraphics : public FaceGraphics {
     // empty for no limit. Kept so that a new painting session keeps the limit.
     std::vector<FaceRows> clipBands_;
     std::vector<FaceRows> clipRows_;
+    QPainterPath band_;  // kept: its points are reused from frame to frame
 };
+
+// A ring's arc as a filled outline with corners at every whole degree.
+void ArcBand(const QPointF& centre, qreal outer, qreal inner, qreal start, qreal sweep,
+             QPainterPath& path);

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "common/clock_identity.h"
+#include "face/frame_pipeline.h"
 #include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
 #include "platform/display_monitors.h"
@@ -23,30 +24,9 @@
 
 namespace {
 
-// The zone time moves in whole seconds with the machine's clock (zones differ
-// by whole minutes), so a frame just after each second boundary shows every
-// change. Timer1 repeats every second from just after a boundary; when its ticks
-// leave this window of the second (the machine's clock was set, or slewed
-// against the monotonic clock timers run on), it is aligned again.
-constexpr int kAfterSecondBoundaryMs = 3;
-constexpr int kLatestInSecondMs = 100;
-constexpr int kSecondMs = 1000;
 constexpr int kHoverTrackingMs = 100;
 // How often the end of a window manager's move is looked for.
 constexpr int kMoveEndPollMs = 30;
-
-int MillisecondsIntoSecond(LocalTimeSource& time) {
-    const std::int64_t into = time.EpochMilliseconds() % kSecondMs;
-    return static_cast<int>(into < 0 ? into + kSecondMs : into);
-}
-
-int MillisecondsToNextSecond(LocalTimeSource& time) {
-    return kSecondMs - MillisecondsIntoSecond(time) + kAfterSecondBoundaryMs;
-}
-
-bool Transparent(std::int32_t argb) {
-    return (static_cast<std::uint32_t>(argb) >> 24) == 0;
-}
 
 }  // namespace
 
@@ -55,11 +35,20 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     // window transient for its unmapped client leader, and Weston's XWayland
     // window manager then shows its first frame only. Out of the taskbar, on
     // every desktop and on top come from the window's states instead.
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), sources_(sources) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      sources_(sources),
+      secondTimer_(sources.Time) {
     // Kept whatever the window's type (Qt turns it off for tool windows).
     setAttribute(Qt::WA_QuitOnClose, true);
     setMouseTracking(true);
     presenter_ = new LayeredPresenter(*this);
+    connect(presenter_, &LayeredPresenter::LookChanged, this, [this](bool compositor) {
+        if (pipeline_) {
+            pipeline_->SetCompositor(compositor);
+        }
+        shownKey_.reset();
+        RequestFrame();
+    });
 
     // Load: caption, place, no button under the cursor yet, stacking.
     setWindowTitle(ClockCaption(sources_.ClockName));
@@ -67,23 +56,12 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     hoverButton_ = kHoverAway;
     ApplyStacking();
 
-    Timer1.setInterval(kSecondMs);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        const int into = MillisecondsIntoSecond(sources_.Time);
-        if (into < 1 || into > kLatestInSecondMs) {
-            ScheduleNextSecond();
-        }
+    connect(&secondTimer_, &SecondTimer::Second, this, [this] {
         DrawClock();
         Q_EMIT SecondTick();
     });
-    secondAlign_.setSingleShot(true);
-    secondAlign_.setTimerType(Qt::PreciseTimer);
-    connect(&secondAlign_, &QTimer::timeout, this, [this] {
-        Timer1.start();
-        DrawClock();
-        Q_EMIT SecondTick();
-    });
+    prepareAhead_.setSingleShot(true);
+    connect(&prepareAhead_, &QTimer::timeout, this, &FrmClock::PrepareComingMinute);
     frameNow_.setSingleShot(true);
     connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);
     Timer2.setInterval(kHoverTrackingMs);
@@ -107,11 +85,14 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
 
     IniForm();
     RequestFrame();
-    ScheduleNextSecond();
+    secondTimer_.Start();
     Timer2.start();
 }
 
-FrmClock::~FrmClock() = default;
+FrmClock::~FrmClock() {
+    // The presenter, a child, outlives our members while QWidget closes the window.
+    ResetPipeline();
+}
 
 void FrmClock::IniForm() {
     const int side = FaceSide(sources_.Geometry);
@@ -135,12 +116,17 @@ void FrmClock::CreateGraphic() {
     surface_ = std::make_unique<QPainterFaceGraphics>(QSize(side, side), devicePixelRatioF());
     CreateGraphicFont(*surface_, FaceFontName(), textTools_);
     // A new surface holds no frame, and has shown nothing yet.
-    drawnSettings_.reset();
+    ResetPipeline();
     shownKey_.reset();
-    shownOutline_.reset();
+}
+
+void FrmClock::ResetPipeline() {
+    presenter_->ForgetImage();
+    pipeline_.reset();
 }
 
 void FrmClock::DeleteGraphic() {
+    ResetPipeline();
     DeleteGraphicFont(textTools_);
     surface_.reset();
 }
@@ -235,55 +221,62 @@ void FrmClock::RequestFrame() {
     frameNow_.start(0);
 }
 
-void FrmClock::ScheduleNextSecond() {
-    Timer1.stop();
-    secondAlign_.start(MillisecondsToNextSecond(sources_.Time));
-}
-
 void FrmClock::DrawClock() {
     ClockSettings& settings = sources_.Settings;
 
-    // 1. Zone time, from the machine's zone as it is now.
+    // Zone time, from the machine's zone as it is now.
     sources_.LocalBiasMinutes = GetLocalBias(sources_.Time, sources_.LocalZoneState);
     currentZoneTime_ = ComputeZoneTime(sources_.Time.LocalNow(), sources_.LocalBiasMinutes,
                                        sources_.LocalZoneState, settings);
-    // 2. WindowIsActive.
     FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
                   WindowIsActive(), hoverButton_},
                  settings};
     if (surface_ == nullptr || !surface_->IsValid() || key == shownKey_) {
         return;
     }
-    // 3.-8. Texts, sizes and sweeps.
+    // Texts, sizes and sweeps, then the pixels that differ from the frame shown.
     const FrameModel next =
         ComputeFrame(settings, sources_.ClockName, key.Inputs, frame_, sources_.Separators);
-
-    // 9.-15. Cleared surface, disc, rings, texts, scale, focus ring, buttons: only
-    // the rows that differ from the frame the surface holds.
-    const bool onSurface = drawnSettings_ && *drawnSettings_ == settings;
-    FaceTextRows nextRows = drawnRows_;
-    MeasureFaceTexts(*surface_, textTools_, sources_.Geometry, next, onSurface ? &frame_ : nullptr,
-                     nextRows);
-    const FaceDamage damage =
-        onSurface ? FrameDamage(sources_.Geometry, frame_, drawnRows_, next, nextRows)
-                  : FaceDamage::Whole(FaceSide(sources_.Geometry));
-    DrawFaceFrame(*surface_, sources_.Geometry, next,
-                  {sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures}, &damage,
-                  &nextRows);
+    if (!pipeline_ || pipelineSettings_ != settings) {
+        // New settings (a scale toggled in place) draw a whole frame with new pieces.
+        ResetPipeline();
+        pipeline_ = std::make_unique<FramePipeline>(
+            *surface_, sources_.Geometry,
+            FaceResources{sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures},
+            presenter_->CompositorActive());
+        pipelineSettings_ = settings;
+    }
+    const bool first = !pipeline_->ShownFrame();
+    pipeline_->Show(next, changes_);
     frame_ = next;
-    drawnRows_ = nextRows;
-    drawnSettings_ = settings;
-
-    // 16. Present. The outline is scanned again only when something that shapes it
-    // changed; on a transparent disc the rings and texts shape it at every frame.
-    const OutlineKey outline{FaceSide(sources_.Geometry), frame_.ButtonColumn >= 0,
-                             frame_.FocusRingShown, frame_.ScaleShown};
-    const bool outlineMayDiffer = outline != shownOutline_ || Transparent(settings.BackgroundColor);
-    if (presenter_->Push(surface_->Image(), damage.Bands(), outlineMayDiffer)) {
+    if (presenter_->Show(pipeline_->Shown(), changes_)) {
         shownKey_ = std::move(key);
-        shownOutline_ = outline;
         ++framesPresented_;
     }
+    if (first) {
+        prepareAhead_.start(0);
+    }
+}
+
+void FrmClock::PrepareComingMinute() {
+    // The next minute's frames, as they will come, through the pipeline now: from
+    // its first second on, the clock then shows stored changes.
+    if (!pipeline_ || !pipeline_->ShownFrame()) {
+        return;
+    }
+    constexpr int kSecondsAhead = 61;
+    std::vector<FrameModel> ahead;
+    ahead.reserve(kSecondsAhead);
+    FrameModel previous = frame_;
+    for (int i = 1; i <= kSecondsAhead; ++i) {
+        const OleDate time = currentZoneTime_.AddSeconds(i);
+        const FrameInputs inputs{time, sources_.Weekdays.FullName(time.DayOfWeek()),
+                                 WindowIsActive(), hoverButton_};
+        previous = ComputeFrame(sources_.Settings, sources_.ClockName, inputs, previous,
+                                sources_.Separators);
+        ahead.push_back(previous);
+    }
+    pipeline_->Prepare(ahead);
 }
 
 bool FrmClock::WindowIsActive() const {
@@ -419,8 +412,8 @@ QPaintEngine* FrmClock::paintEngine() const {
 }
 
 void FrmClock::closeEvent(QCloseEvent* event) {
-    Timer1.stop();
-    secondAlign_.stop();
+    secondTimer_.Stop();
+    prepareAhead_.stop();
     frameNow_.stop();
     Timer2.stop();
     moveEnd_.stop();

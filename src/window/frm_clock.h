@@ -9,10 +9,13 @@
 #include "face/draw_clock.h"
 #include "face/face_damage.h"
 #include "face/face_frame.h"
+#include "face/face_patch.h"
 #include "settings/clock_settings.h"
 #include "timezones/ole_date.h"
 #include "window/monitor_table.h"
+#include "window/second_timer.h"
 
+class FramePipeline;
 class LayeredPresenter;
 class LocalTimeSource;
 class QPainterFaceGraphics;
@@ -112,17 +115,10 @@ class FrmClock : public QWidget {
         ClockSettings Settings;
         friend bool operator==(const FrameKey&, const FrameKey&) = default;
     };
-    // What decides which pixels of a frame are not transparent.
-    struct OutlineKey {
-        int Side = 0;
-        bool Buttons = false;
-        bool FocusRing = false;
-        bool Scale = false;
-        friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
-    };
 
-    // Timer1 again from just after the next second boundary.
-    void ScheduleNextSecond();
+    void PrepareComingMinute();
+    // The pipeline goes with its surface or settings; the presenter forgets its image.
+    void ResetPipeline();
     bool WindowIsActive() const;
     void TrackHover();
     void SetHoverButton(std::int32_t button);
@@ -145,9 +141,9 @@ class FrmClock : public QWidget {
     FaceTextTools textTools_;
     LayeredPresenter* presenter_ = nullptr;  // owned by the window
 
-    QTimer Timer1;        // a frame each second, just after the boundary
-    QTimer secondAlign_;  // starts Timer1 just after a boundary
+    SecondTimer secondTimer_;  // a frame each second, just after the boundary
     QTimer frameNow_;     // a frame at once, for an event that changes the picture
+    QTimer prepareAhead_;  // the coming minute's changes, once the first frame is out
     QTimer Timer2;        // follows the cursor while it may be over the window
     QTimer moveEnd_;      // watches for the button's release during a system move
     QTimer monitorsChanged_;
@@ -160,12 +156,12 @@ class FrmClock : public QWidget {
 
     OleDate currentZoneTime_;
     std::int32_t hoverButton_ = -1;
-    // The frame the surface holds, where its texts lie, and the settings it was
-    // drawn with; the next frame draws only what differs from it.
+    // The frame shown last, and what turns each frame into the window's pixels,
+    // made for one surface and one set of settings.
     FrameModel frame_;
-    FaceTextRows drawnRows_;
-    std::optional<ClockSettings> drawnSettings_;
+    std::unique_ptr<FramePipeline> pipeline_;
+    ClockSettings pipelineSettings_;
+    ShownChanges changes_;
     std::optional<FrameKey> shownKey_;
-    std::optional<OutlineKey> shownOutline_;
     std::uint64_t framesPresented_ = 0;
 };

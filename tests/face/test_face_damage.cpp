@@ -114,11 +114,16 @@ class TestFaceDamage : public QObject {
         QCOMPARE(Of(FrameDamage(g, drawn, rows, otherDate, moved)),
                  (Bands{{137, 157}, {180, 200}}));
 
-        // A full ring is drawn again whole.
+        // A ring grown full differs from the one before only at its end, where the
+        // cut at twelve goes; shrunk from full, everywhere past its new end.
         FrameModel full = drawn;
         full.SecondSweep = 360;
         QCOMPARE(Of(FrameDamage(g, drawn, rows, full, rows)),
-                 (Bands{SectorRows(g.ScaleCircleA, g.ScaleCircleD, 0, 360)}));
+                 (Bands{SectorRows(g.ScaleCircleA, g.ScaleCircleD, 570, 630)}));
+        FrameModel first = drawn;
+        first.SecondSweep = 6;
+        QCOMPARE(Of(FrameDamage(g, full, rows, first, rows)),
+                 (Bands{SectorRows(g.ScaleCircleA, g.ScaleCircleD, 276, 630)}));
 
         // What covers the face makes all of it.
         FrameInputs hovered = at;

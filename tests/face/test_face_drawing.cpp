@@ -564,12 +564,10 @@ class TestFaceDrawing : public QObject {
             const QImage& a = damaged.DrawDamaged(inputs, name);
             const QImage& b =
                 whole.Draw(inputs.ZoneTime, name, inputs.WindowIsActive, inputs.HoverButton);
-            // Qt lays an arc out in curves that depend on its whole sweep, so the
-            // edges of the part of a ring that did not change come out a shade
-            // different (hundredths of a pixel) from a fresh drawing; anything
-            // missing or left behind differs by far more.
+            // Rings are laid out on a grid of whole degrees, so the part of a ring
+            // that did not change is the same as in a fresh drawing.
             const int worst = WorstDifference(a, b);
-            QVERIFY2(worst <= 40,
+            QVERIFY2(worst <= 1,
                      qPrintable(QStringLiteral("frame %1 differs by %2").arg(i).arg(worst)));
             int rows = 0;
             for (const FaceRows& band : damaged.lastDamage.Bands()) {

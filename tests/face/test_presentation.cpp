@@ -407,10 +407,11 @@ void TestPresentation::shapesSentOnlyWhenChanged_data() {
     const QImage button = Frame(kSide, true);
     QTest::newRow("same frame") << false << plain << plain << 0 << 0;
     QTest::newRow("other colours, same outline") << false << plain << Recoloured(plain) << 0 << 0;
-    QTest::newRow("button shown") << false << plain << button << 1 << 1;
-    QTest::newRow("button hidden") << false << button << plain << 1 << 1;
+    // One request changes the outline: the input shape follows the bounding one.
+    QTest::newRow("button shown") << false << plain << button << 0 << 1;
+    QTest::newRow("button hidden") << false << button << plain << 0 << 1;
     QTest::newRow("compositor, same frame") << true << button << button << 0 << 0;
-    QTest::newRow("compositor, button shown") << true << plain << button << 1 << 0;
+    QTest::newRow("compositor, button shown") << true << plain << button << 0 << 1;
 }
 
 void TestPresentation::shapesSentOnlyWhenChanged() {
@@ -496,8 +497,12 @@ void TestPresentation::boundingShapeFollowsCompositor() {
     QCOMPARE(changes.at(0).at(0).toBool(), true);
     QVERIFY(watch.IsActive());
     QVERIFY(CompositorWatch().IsActive());  // one started later asks the server
-    QTRY_VERIFY(!m_x.BoundingShaped(window));
+    // Still shaped while the compositing manager blends the window: window managers
+    // that copy the bounding shape onto their frame leave the corners to what lies
+    // beneath, and the faint rim of the disc still shows.
     const QPoint corner = m_x.RootPosition(window) + kCorner;
+    QTRY_COMPARE(m_x.BoundingExtents(window), disc);
+    QVERIFY(m_x.BoundingShaped(window));
     QVERIFY(!m_x.TakesInputAt(window, corner));
 
     m_compositor.Stop(release);
@@ -625,26 +630,21 @@ void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
     drawRows(QRect(3, 200, 2, 2), Qt::white);
     drawRows(QRect(100, 20, 15, 25), Qt::red);
 
-    QRegion expected;
-    for (const ShapeRect& r : clock.presenter.Region().Rects()) {
-        expected += QRect(r.x, r.y, r.width, r.height);
-    }
     AlphaRegion whole;
-    // Composited, every pixel with any alpha at all takes clicks.
+    // Composited, every pixel with any alpha at all shows and takes clicks.
     whole.SetMinAlpha(compositor ? 1 : kOpaqueLookMinAlpha);
     whole.Update(frame);
     QRegion scanned;
     for (const ShapeRect& r : whole.Rects()) {
         scanned += QRect(r.x, r.y, r.width, r.height);
     }
-    QCOMPARE(expected, scanned);
     const xcb_window_t window = clock.Native();
-    QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_INPUT), scanned);
-    if (compositor) {
-        QVERIFY(!m_x.BoundingShaped(window));
-    } else {
-        QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
-    }
+    QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
+    // The input shape follows: the wedge passes clicks on, the speck takes them.
+    const QPoint origin = m_x.RootPosition(window);
+    QVERIFY(!m_x.TakesInputAt(window, origin + QPoint(120, 30)));
+    QVERIFY(m_x.TakesInputAt(window, origin + QPoint(3, 200)));
+    QVERIFY(m_x.TakesInputAt(window, origin + QPoint(105, 30)));
 }
 
 QTEST_MAIN(TestPresentation)

@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
-#include <algorithm>
 
 ExposureWatch::ExposureWatch(QObject* parent, Takes takes, Exposed exposed)
     : QObject(parent), m_takes(std::move(takes)), m_exposed(std::move(exposed)) {
@@ -29,16 +28,11 @@ bool ExposureWatch::nativeEventFilter(const QByteArray& eventType, void* message
     if (!m_takes(window)) {
         return false;
     }
-    const int top = expose->y;
-    const int bottom = expose->y + expose->height;
-    const bool none = m_bottom <= m_top;
-    m_top = none ? top : std::min(m_top, top);
-    m_bottom = none ? bottom : std::max(m_bottom, bottom);
+    m_run.emplace_back(expose->x, expose->y, expose->width, expose->height);
     if (expose->count == 0) {
-        const int runTop = m_top;
-        const int runBottom = m_bottom;
-        m_top = m_bottom = 0;
-        m_exposed(window, runTop, runBottom);
+        std::vector<QRect> run;
+        run.swap(m_run);
+        m_exposed(window, run);
     }
     return true;
 }

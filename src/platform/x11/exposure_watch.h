@@ -4,19 +4,21 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QRect>
 #include <functional>
+#include <vector>
 
 // The exposures of native X windows, read from Qt's event stream before Qt sees
 // them. For each one, `takes` is asked whether its window's owner answers it
-// (it is then kept from Qt) or leaves it to Qt; the rows of the exposures it
-// took are joined, and `exposed` is given them once the server's run of
-// exposures for that window ends.
+// (it is then kept from Qt) or leaves it to Qt; the rectangles of the exposures
+// it took are given to `exposed` once the server's run of exposures for that
+// window ends, so that only what was uncovered is put again.
 class ExposureWatch : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
   public:
-    // Rows are window pixels, `bottom` one past the last.
+    // Rectangles in window pixels.
     using Takes = std::function<bool(WId window)>;
-    using Exposed = std::function<void(WId window, int top, int bottom)>;
+    using Exposed = std::function<void(WId window, const std::vector<QRect>& rects)>;
 
     ExposureWatch(QObject* parent, Takes takes, Exposed exposed);
     ~ExposureWatch() override;
@@ -26,7 +28,5 @@ class ExposureWatch : public QObject, private QAbstractNativeEventFilter {
 
     Takes m_takes;
     Exposed m_exposed;
-    // The rows taken of a run not yet ended; none while m_bottom <= m_top.
-    int m_top = 0;
-    int m_bottom = 0;
+    std::vector<QRect> m_run;  // the rectangles taken of a run not yet ended
 };

@@ -39,12 +39,17 @@ std::size_t X11PixelLayout::BytesPerRow(int width) const {
 
 void PackRows(const QImage& image, int firstRow, int rowCount, const X11PixelLayout& layout,
               std::vector<std::uint8_t>& out) {
-    const int width = image.width();
+    PackRows(image, firstRow, rowCount, 0, image.width(), layout, out);
+}
+
+void PackRows(const QImage& image, int firstRow, int rowCount, int firstColumn, int width,
+              const X11PixelLayout& layout, std::vector<std::uint8_t>& out) {
     const std::size_t stride = layout.BytesPerRow(width);
     const int bytes = layout.BitsPerPixel / 8;
     out.assign(stride * static_cast<std::size_t>(rowCount), 0);
     for (int y = 0; y < rowCount; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(firstRow + y));
+        const auto* from =
+            reinterpret_cast<const QRgb*>(image.constScanLine(firstRow + y)) + firstColumn;
         std::uint8_t* to = out.data() + stride * static_cast<std::size_t>(y);
         for (int x = 0; x < width; ++x) {
             const QRgb p = from[x];

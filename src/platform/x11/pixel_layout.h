@@ -32,3 +32,6 @@ struct X11PixelLayout {
 // width, the alpha only where the layout has some.
 void PackRows(const QImage& image, int firstRow, int rowCount, const X11PixelLayout& layout,
               std::vector<std::uint8_t>& out);
+// The same for columns [firstColumn, firstColumn + width) of those rows.
+void PackRows(const QImage& image, int firstRow, int rowCount, int firstColumn, int width,
+              const X11PixelLayout& layout, std::vector<std::uint8_t>& out);

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 #include <QImage>
+#include <QRect>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -56,6 +57,7 @@ void X11WindowImage::Release() {
     }
     m_gc = 0;
     m_window = 0;
+    m_eventMask = 0;
     m_usable = false;
 }
 
@@ -87,6 +89,7 @@ bool X11WindowImage::Prepare(WId window) {
     const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
     const xcb_format_t* format = PixmapFormat(setup, geometry->depth);
     m_depth = geometry->depth;
+    m_eventMask = attributes->your_event_mask;
     if (visual != nullptr && format != nullptr) {
         m_layout.BitsPerPixel = format->bits_per_pixel;
         m_layout.ScanlinePad = format->scanline_pad;
@@ -118,35 +121,63 @@ bool X11WindowImage::Put(WId window, const QImage& image, int firstRow, int rowC
     if (image.format() != QImage::Format_ARGB32_Premultiplied || !Prepare(window)) {
         return false;
     }
-    const int top = std::max(firstRow, 0);
-    const int end = std::min(firstRow + rowCount, image.height());
-    if (top >= end) {
-        return true;
+    QueueRows(window, image, 0, image.width(), std::max(firstRow, 0),
+              std::min(firstRow + rowCount, image.height()));
+    return Flush();
+}
+
+bool X11WindowImage::PutRect(WId window, const QImage& image, const QRect& rect) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || !Prepare(window)) {
+        return false;
     }
-    const int width = image.width();
+    const QRect part = rect & image.rect();
+    if (!part.isEmpty()) {
+        QueueRows(window, image, part.left(), part.width(), part.top(), part.bottom() + 1);
+    }
+    return true;
+}
+
+bool X11WindowImage::Flush() {
+    return m_connection != nullptr && QtX11Connection() == m_connection &&
+           xcb_flush(m_connection) > 0;
+}
+
+void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width, int top,
+                               int end) {
+    if (top >= end || width <= 0) {
+        return;
+    }
     const bool native = m_layout.IsNativeArgb32();
     const std::size_t rowBytes =
         native ? static_cast<std::size_t>(width) * 4 : m_layout.BytesPerRow(width);
     // A request longer than the server accepts would close the whole connection.
     const std::size_t header = sizeof(xcb_put_image_request_t);
     const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(m_connection)} * 4;
-    // Rows of a 32-bit image are padded only when it wraps someone else's memory;
-    // such rows go one by one.
-    const bool packed = !native || static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
+    // Whole rows of a 32-bit image lie one after the other, unless it wraps someone
+    // else's padded memory; part of a row is copied out first.
+    const bool whole = x == 0 && width == image.width();
+    const bool direct = native && whole && static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
     const int perRequest =
-        packed ? static_cast<int>(std::max<std::size_t>(1, (maxBytes - header) / rowBytes)) : 1;
+        static_cast<int>(std::max<std::size_t>(1, (maxBytes - header) / rowBytes));
 
     for (int row = top; row < end; row += perRequest) {
         const int rows = std::min(perRequest, end - row);
-        const auto* data = image.constScanLine(row);
+        const std::uint8_t* data = image.constScanLine(row);
         if (!native) {
-            PackRows(image, row, rows, m_layout, m_packed);
+            PackRows(image, row, rows, x, width, m_layout, m_packed);
             data = m_packed.data();
+        } else if (!direct) {
+            m_part.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+            for (int r = 0; r < rows; ++r) {
+                const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + r));
+                std::copy(line + x, line + x + width,
+                          m_part.begin() + static_cast<std::ptrdiff_t>(r) * width);
+            }
+            data = reinterpret_cast<const std::uint8_t*>(m_part.data());
         }
         xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window),
-                      m_gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows), 0,
-                      static_cast<std::int16_t>(row), 0, m_depth,
+                      m_gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(row), 0, m_depth,
                       static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), data);
     }
-    return xcb_flush(m_connection) > 0;
 }

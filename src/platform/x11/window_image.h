@@ -8,6 +8,7 @@
 #include "platform/x11/pixel_layout.h"
 
 class QImage;
+class QRect;
 struct xcb_connection_t;
 
 // Puts a premultiplied 32-bit image (QImage::Format_ARGB32_Premultiplied) into a
@@ -31,16 +32,28 @@ class X11WindowImage {
     // the application is not on X11, the window is gone or its visual is not
     // true colour in 16, 24 or 32 bits.
     bool Put(WId window, const QImage& image, int firstRow, int rowCount);
+    // Puts `rect` (image pixels) of `image` at the same place of `window`, queued
+    // for the next Flush.
+    bool PutRect(WId window, const QImage& image, const QRect& rect);
+    bool Flush();
+
+    // The event mask Qt gave the window (asked with its layout), 0 before the
+    // first put or when unknown.
+    std::uint32_t EventMask() const { return m_eventMask; }
+    // Whether the window can be drawn into; asks the server the first time.
+    bool Prepare(WId window);
 
   private:
-    bool Prepare(WId window);
     void Release();
+    void QueueRows(WId window, const QImage& image, int x, int width, int top, int end);
 
     xcb_connection_t* m_connection = nullptr;
     WId m_window = 0;
     std::uint32_t m_gc = 0;
     std::uint8_t m_depth = 0;
+    std::uint32_t m_eventMask = 0;
     bool m_usable = false;
     X11PixelLayout m_layout;
     std::vector<std::uint8_t> m_packed;  // rows in m_layout, when it is not ours
+    std::vector<std::uint32_t> m_part;   // a rectangle's pixels, one row after another
 };

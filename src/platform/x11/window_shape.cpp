@@ -69,39 +69,44 @@ bool SetShape(WId window, xcb_shape_kind_t kind, std::span<const ShapeRect> rect
 
 }  // namespace
 
-bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects) {
-    return SetShape(window, XCB_SHAPE_SK_INPUT, rects);
-}
-
 bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects) {
     return SetShape(window, XCB_SHAPE_SK_BOUNDING, rects);
 }
 
-bool ClearWindowBoundingShape(WId window) {
+bool ResetWindowInputShape(WId window) {
     xcb_connection_t* connection = ShapeConnection();
     if (connection == nullptr || window == 0) {
         return false;
     }
-    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
                    static_cast<xcb_window_t>(window), 0, 0, XCB_NONE);
     return xcb_flush(connection) > 0;
 }
 
-bool ChangeWindowShape(WId window, bool bounding, std::span<const ShapeRect> added,
-                       std::span<const ShapeRect> removed) {
+bool ChangeWindowShape(WId window, std::span<const ShapeRect> added,
+                       std::span<const ShapeRect> removed, std::uint32_t eventMask) {
     xcb_connection_t* connection = ShapeConnection();
     if (connection == nullptr || window == 0) {
         return false;
     }
+    if (added.empty() && removed.empty()) {
+        return true;
+    }
     const auto id = static_cast<xcb_window_t>(window);
-    const xcb_shape_kind_t kind = bounding ? XCB_SHAPE_SK_BOUNDING : XCB_SHAPE_SK_INPUT;
-    // Added first: the window never passes through a smaller outline, which would
-    // uncover what lies beneath for a moment.
+    // Only what is added uncovers part of the window.
+    const std::uint32_t quiet = eventMask & ~std::uint32_t{XCB_EVENT_MASK_EXPOSURE};
+    const bool masking = quiet != eventMask && !added.empty();
+    if (masking) {
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &quiet);
+    }
     if (!added.empty()) {
-        SendRects(connection, XCB_SHAPE_SO_UNION, kind, id, added);
+        SendRects(connection, XCB_SHAPE_SO_UNION, XCB_SHAPE_SK_BOUNDING, id, added);
     }
     if (!removed.empty()) {
-        SendRects(connection, XCB_SHAPE_SO_SUBTRACT, kind, id, removed);
+        SendRects(connection, XCB_SHAPE_SO_SUBTRACT, XCB_SHAPE_SK_BOUNDING, id, removed);
     }
-    return xcb_flush(connection) > 0;
+    if (masking) {
+        xcb_change_window_attributes(connection, id, XCB_CW_EVENT_MASK, &eventMask);
+    }
+    return true;
 }

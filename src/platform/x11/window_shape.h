@@ -2,6 +2,7 @@
 
 #include <QtGui/qwindowdefs.h>
 
+#include <cstdint>
 #include <span>
 
 #include "platform/shape_rect.h"
@@ -17,18 +18,19 @@ xcb_connection_t* QtX11Connection();
 // ignores them.
 // An empty list is a valid region: nothing of the window takes input (or shows).
 
-// Where the pointer can reach the window; clicks elsewhere go to the windows beneath.
-bool SetWindowInputShape(WId window, std::span<const ShapeRect> rects);
-
-// What of the window is drawn at all; used where no compositing manager blends
-// transparent pixels with what lies beneath.
+// What of the window is drawn and takes the pointer: the input shape is left at
+// its default, which follows the bounding shape, so one request changes both.
+// Clicks outside reach the windows beneath; where a compositing manager runs it
+// also tells window managers that copy the shape onto their frame what to leave out.
 bool SetWindowBoundingShape(WId window, std::span<const ShapeRect> rects);
 
-// Back to an unshaped (rectangular) window.
-bool ClearWindowBoundingShape(WId window);
+// The input shape back to its default (the bounding shape).
+bool ResetWindowInputShape(WId window);
 
-// Changes the input shape, or the bounding shape, by what was added to and
-// taken from the region since it was last set: for an outline that changes
-// only in places, far less to send and for the server to redo.
-bool ChangeWindowShape(WId window, bool bounding, std::span<const ShapeRect> added,
-                       std::span<const ShapeRect> removed);
+// Adds `added` to the bounding shape and takes `removed` from it, a request for
+// each that is not empty, queued, not flushed; added first, so that the window
+// never passes through a smaller outline. The window is kept from hearing Expose
+// for what this uncovers of it (its owner puts those pixels at once): `eventMask`
+// is the window's own mask, restored right after.
+bool ChangeWindowShape(WId window, std::span<const ShapeRect> added,
+                       std::span<const ShapeRect> removed, std::uint32_t eventMask);
