@@ -55,7 +55,7 @@ start_display() {
 }
 
 cpu_ns() {  # on-CPU time of all threads of a process
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 switches() {  # "thread switches" lines: each switch is a wake-up or a preemption
     local task

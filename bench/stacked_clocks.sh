@@ -23,7 +23,7 @@ cleanup() {
 trap 'cleanup; rm -rf "$work"' EXIT
 
 cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 
 # run LAYOUT: prints the server's CPU in seconds a minute.
