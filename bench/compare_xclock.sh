@@ -86,7 +86,7 @@ export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
 wrap=()
 if [ "$callgrind" = 1 ]; then
     # Instructions are counted from the moment the toggle is switched on.
-    wrap=(valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/%q{WHO}.out")
+    wrap=(valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$work/%q{WHO}.out")
 fi
 WHO=xclock DISPLAY=$xclock_display "${wrap[@]}" xclock -render -update 1 -geometry 200x200+100+100 \
     >/dev/null 2>&1 </dev/null &
@@ -107,15 +107,15 @@ DISPLAY=$quorv_display xdotool search --classname quorv-clock >/dev/null 2>&1 ||
 sleep "${QUORV_SETTLE_SECONDS:-10}"
 
 if [ "$callgrind" = 1 ]; then
-    callgrind_control -i on "$clock_pid" >/dev/null
-    callgrind_control -i on "$xclock_pid" >/dev/null
+    callgrind_control -i on "$clock_pid" >/dev/null 2>&1
+    callgrind_control -i on "$xclock_pid" >/dev/null 2>&1
     t0=$(date +%s.%N)
     sleep "$seconds"
-    callgrind_control -i off "$clock_pid" >/dev/null
-    callgrind_control -i off "$xclock_pid" >/dev/null
+    callgrind_control -i off "$clock_pid" >/dev/null 2>&1
+    callgrind_control -i off "$xclock_pid" >/dev/null 2>&1
     t1=$(date +%s.%N)
-    callgrind_control -d "$clock_pid" >/dev/null
-    callgrind_control -d "$xclock_pid" >/dev/null
+    callgrind_control -d "$clock_pid" >/dev/null 2>&1
+    callgrind_control -d "$xclock_pid" >/dev/null 2>&1
     sleep 1
     ir() { cat "$work"/"$1".out* 2>/dev/null | awk '/^summary:/ { s += $2 } END { print s + 0 }'; }
     awk -v q="$(ir quorv)" -v x="$(ir xclock)" -v span="$(echo "$t1 - $t0" | bc)" 'BEGIN {
