@@ -117,7 +117,7 @@ if [ "$callgrind" = 1 ]; then
     callgrind_control -d "$clock_pid" >/dev/null 2>&1
     callgrind_control -d "$xclock_pid" >/dev/null 2>&1
     sleep 1
-    ir() { cat "$work"/"$1".out* 2>/dev/null | awk '/^summary:/ { s += $2 } END { print s + 0 }'; }
+    ir() { cat "$work"/"$1".out.* 2>/dev/null | awk '/^totals:/ { s += $2 } END { printf "%.0f\n", s }'; }
     awk -v q="$(ir quorv)" -v x="$(ir xclock)" -v span="$(echo "$t1 - $t0" | bc)" 'BEGIN {
         printf "over %.1f s under callgrind: quorv-clock %.3f M Ir/s, xclock %.3f M Ir/s, ratio %.2f\n",
             span, q / span / 1e6, x / span / 1e6, (x > 0 ? q / x : 0)
