@@ -243,10 +243,8 @@ void FrmClock::ScheduleNextSecond() {
 void FrmClock::DrawClock() {
     ClockSettings& settings = sources_.Settings;
 
-    // 1. Zone time, from the machine's zone as it is now.
-    sources_.LocalBiasMinutes = GetLocalBias(sources_.Time, sources_.LocalZoneState);
-    currentZoneTime_ = ComputeZoneTime(sources_.Time.LocalNow(), sources_.LocalBiasMinutes,
-                                       sources_.LocalZoneState, settings);
+    // 1. Zone time, from the machine's clock and zone as they are now.
+    currentZoneTime_ = sources_.ZoneTimeNow();
     // 2. WindowIsActive.
     FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
                   WindowIsActive(), hoverButton_},
