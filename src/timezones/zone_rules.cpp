@@ -14,8 +14,11 @@ std::optional<std::int32_t> ZoneRules::OffsetAt(const QByteArray& zoneId, std::i
     if (zone == zones_.end()) {
         zone = zones_.insert(zoneId, QTimeZone(zoneId));
         if (!zone->isValid()) {
-            qCWarning(lcZones) << "the system has no zone data for" << zoneId.constData()
-                               << "; its row's fixed offset stands in for it";
+            qCWarning(lcZones).noquote()
+                << QStringLiteral(
+                       "the system has no zone data for %1; its row's fixed offset "
+                       "stands in for it")
+                       .arg(QString::fromLatin1(zoneId));
         }
     }
     if (!zone->isValid()) {
