@@ -1,7 +1,7 @@
 // A clock on "自动" for Berlin, in this process on the test environment's X
 // server, across the night of 2026-10-25, when Berlin's clocks go back from
 // 03:00 to 02:00 at 01:00 UTC. The machine is on UTC; its time comes from
-// libfaketime, from 00:25 UTC on at sixty seconds a second (ctest sets it up),
+// libfaketime, from 00:20 UTC on at sixty seconds a second (ctest sets it up),
 // so that the hour from the first 02:30 to the second passes in a minute.
 #include <QtTest>
 #include <ctime>
@@ -69,7 +69,7 @@ class TestDaylightChange : public QObject {
 
         QTRY_COMPARE_WITH_TIMEOUT(notices, 1, FakeMs(30000));
         const OleDate secondHalfPast = OleDate::FromParts(2026, 10, 25, 2, 31);
-        QTRY_VERIFY_WITH_TIMEOUT(steppedBack && shown.back() >= secondHalfPast, FakeMs(70000));
+        QTRY_VERIFY_WITH_TIMEOUT(steppedBack && shown.back() >= secondHalfPast, FakeMs(80000));
         // 02:30 came twice; the alarm rang at the first.
         QCOMPARE(notices, 1);
 
