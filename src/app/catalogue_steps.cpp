@@ -47,9 +47,16 @@ void LoadCatalogue(ClockApp& app) {
 }
 
 bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneIndex) {
-    const AddClockResult result =
-        AddClock(app.Registry, app.ClockCatalogue, typedName, TimeZoneIndex,
-                 [&app](const QString& name) { return StartClockProcess(app.ProgramFile, name); });
+    // A clock added from one on "自动" follows its zone's rules too; the others
+    // get no time standard, which reads as standard time.
+    std::optional<std::int32_t> timeStandard;
+    if (app.ClockSettings.TimeStandard == kTimeStandardAuto) {
+        timeStandard = kTimeStandardAuto;
+    }
+    const AddClockResult result = AddClock(
+        app.Registry, app.ClockCatalogue, typedName, TimeZoneIndex,
+        [&app](const QString& name) { return StartClockProcess(app.ProgramFile, name); },
+        timeStandard);
     if (result.Refusal) {
         // Over the settings dialog, whose manager page adds the clock.
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"), *result.Refusal,

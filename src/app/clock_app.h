@@ -19,6 +19,7 @@
 #include "settings/clock_settings.h"
 #include "settings/registry.h"
 #include "timezones/time_zone_table.h"
+#include "timezones/zone_rules.h"
 #include "window/monitor_table.h"
 
 class FrmClock;
@@ -63,6 +64,8 @@ class ClockApp {
     bool ClockSettingsLoaded = false;
     std::int32_t TimeZoneIndex = 0;
     ::TimeZoneTable TimeZoneTable{};
+    // The rules of the rows' zones, read as they are first asked for.
+    ::ZoneRules ZoneRules;
     std::int32_t LocalBiasMinutes = 0;
     std::int32_t LocalZoneState = 0;
 

@@ -7,6 +7,7 @@
 #include "app/exit_clock.h"
 #include "app/settings_steps.h"
 #include "app/shell_commands.h"
+#include "app/zone_time_steps.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
 #include "platform/x11/window_gone_watch.h"
@@ -30,7 +31,7 @@ void InitScreenMetrics(ClockApp& app) {
 
 void CreateClockWindow(ClockApp& app) {
     app.FrmClock = std::make_unique<FrmClock>(
-        ClockFaceSources{app.ClockName, app.ClockSettings, app.LocalBiasMinutes, app.LocalZoneState,
+        ClockFaceSources{app.ClockName, app.ClockSettings, [&app] { return ReadZoneTime(app); },
                          *app.Services.Time, *app.Services.Weekdays, app.Services.Separators, app.FaceGeometry,
                          app.DrawingTools, app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX,
                          app.TwipsPerPixelY, app.MonitorTable});

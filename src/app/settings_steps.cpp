@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include "app/clock_app.h"
+#include "app/zone_time_steps.h"
 #include "settings/clock_settings.h"
 
 namespace {
@@ -13,8 +14,9 @@ Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtWarningMsg)
 
 void LoadClockSettings(ClockApp& app) {
     const std::uint64_t faults = app.Registry.Store().FaultCount();
-    LoadSettings(app.Registry, app.ClockName, app.TimeZoneTable,
-                 LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState}, app.ClockSettings,
+    NewClockZone machine(LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState});
+    machine.RowWithMachineRules = [&app] { return RowWithMachineRules(app); };
+    LoadSettings(app.Registry, app.ClockName, app.TimeZoneTable, machine, app.ClockSettings,
                  app.TimeZoneIndex);
     app.SettingsUnread = app.Registry.Store().FaultCount() != faults;
     app.ClockSettingsLoaded = true;

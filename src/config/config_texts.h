@@ -35,7 +35,7 @@ inline constexpr std::array<Text, 2> kOnTopItems{u"否", u"是"};
 inline constexpr std::array<Text, 2> kDisplayScaleItems{u"是", u"否"};
 inline constexpr std::array<Text, 2> kAutorunItems{u"是", u"否"};
 inline constexpr std::array<Text, 2> kTimeFormatItems{u"12 小时制", u"24 小时制"};
-inline constexpr std::array<Text, 2> kDstItems{u"标准时间", u"夏令时"};
+inline constexpr std::array<Text, 3> kDstItems{u"标准时间", u"夏令时", u"自动"};
 inline constexpr std::array<Text, 3> kDateFormatItems{u"年/月/日", u"日/月/年", u"月/日/年"};
 
 // Appearance page: the size boxes, then the colour boxes, in the page's order.

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "timezones/ole_date.h"
 #include "timezones/zone_time.h"
 
-// The machine's clock and time zone. Every call reads the zone afresh, so a zone
-// changed while the clock runs shows at the next call.
+// The machine's clock and time zone. A zone changed while the clock runs shows
+// within two seconds.
 class LocalTimeSource {
   public:
     virtual ~LocalTimeSource() = default;
@@ -23,6 +24,9 @@ class LocalTimeSource {
     // Milliseconds since 1970-01-01 UTC now: where in its second the machine's
     // clock is, so that frames can follow its second boundaries.
     virtual std::int64_t EpochMilliseconds() = 0;
+    // The machine's zone's offset from UTC (seconds east) at an instant counted
+    // from 1970-01-01 UTC; none when the zone could not be read.
+    virtual std::optional<std::int32_t> OffsetAt(std::int64_t utcSeconds) = 0;
 };
 
 // The system's own zone: TZ when it is set, /etc/localtime otherwise.
@@ -31,6 +35,7 @@ class SystemLocalTime final : public LocalTimeSource {
     OleDate LocalNow() override;
     LocalZoneInfo ZoneInfoNow() override;
     std::int64_t EpochMilliseconds() override;
+    std::optional<std::int32_t> OffsetAt(std::int64_t utcSeconds) override;
 
     // The same facts for a given moment (seconds since 1970-01-01 UTC).
     OleDate LocalAt(std::time_t moment) const;
@@ -51,6 +56,10 @@ class SystemLocalTime final : public LocalTimeSource {
     };
 
   private:
+    // Brings the C library's zone up to date when TZ changed, or the zone file
+    // did; the file is looked at no more than every two seconds of `askedAt`.
+    void FollowZone(std::time_t askedAt) const;
+
     // The zone is asked at every frame. Whether its file is a zone file is read
     // again only when the identity changes; the year around is searched for the
     // other kind of time again only then, when the present offset changes, or an
@@ -66,6 +75,7 @@ class SystemLocalTime final : public LocalTimeSource {
         LocalZoneInfo Info{};
     };
     mutable ZoneAnswer last_;
+    mutable std::time_t identifiedAt_ = 0;
 };
 
 // GetLocalBias as the program calls it: asks the machine now.

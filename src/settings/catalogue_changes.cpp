@@ -21,7 +21,8 @@ QString CatalogueValue() {
 
 AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
                         const QString& typedName, std::int32_t TimeZoneIndex,
-                        const std::function<bool(const QString& name)>& startClock) {
+                        const std::function<bool(const QString& name)>& startClock,
+                        std::optional<std::int32_t> TimeStandard) {
     AddClockResult result;
     result.Name = TrimAtNull(typedName);
     result.Refusal = NewClockNameRefusal(catalogue, ReadStoredCatalogue(registry), result.Name);
@@ -40,11 +41,14 @@ AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
         result.Refusal = QString::fromUtf16(kCatalogueTooLongMessage);
         return result;
     }
-    registry.WriteRegValues(
-        ClockRegistryPath(result.Name),
-        {{QStringLiteral("Enable"), QStringLiteral("1"), REG_DWORD},
-         {QStringLiteral("TimeZoneIndex"), QString::number(TimeZoneIndex), REG_DWORD},
-         {QStringLiteral("ClockTheme"), QStringLiteral("1"), REG_DWORD}});
+    QList<Registry::ValueWrite> values{
+        {QStringLiteral("Enable"), QStringLiteral("1"), REG_DWORD},
+        {QStringLiteral("TimeZoneIndex"), QString::number(TimeZoneIndex), REG_DWORD},
+        {QStringLiteral("ClockTheme"), QStringLiteral("1"), REG_DWORD}};
+    if (TimeStandard) {
+        values.append({QStringLiteral("TimeStandard"), QString::number(*TimeStandard), REG_DWORD});
+    }
+    registry.WriteRegValues(ClockRegistryPath(result.Name), values);
     result.Started = startClock && startClock(result.Name);
     return result;
 }

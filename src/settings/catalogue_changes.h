@@ -16,13 +16,15 @@ struct AddClockResult {
 };
 
 // Adds the clock `typedName` (trimmed) to the stored catalogue, prepares its key
-// ("Enable" 1, "TimeZoneIndex", "ClockTheme" 1) and starts it with `startClock`.
+// ("Enable" 1, "TimeZoneIndex", "ClockTheme" 1, and "TimeStandard" where one is
+// given) and starts it with `startClock`.
 // Refused, with the message of NewClockNameRefusal, against `catalogue` as last
 // loaded and the text stored now. The steps after the checks stand alone; the
 // catalogue in memory is not changed (the caller loads it again).
 AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
                         const QString& typedName, std::int32_t TimeZoneIndex,
-                        const std::function<bool(const QString& name)>& startClock);
+                        const std::function<bool(const QString& name)>& startClock,
+                        std::optional<std::int32_t> TimeStandard = std::nullopt);
 
 // Removes every "{name}" from the stored catalogue (rewritten even when nothing
 // was removed), deletes the clock's key with its values and its Run entry. The

@@ -79,7 +79,7 @@ QString ClockRegistryPath(const QString& clockName) {
 }
 
 void LoadSettings(const Registry& registry, const QString& clockName, const TimeZoneTable& table,
-                  const LocalZoneInfo& machine, ClockSettings& settings,
+                  const NewClockZone& machine, ClockSettings& settings,
                   std::int32_t& TimeZoneIndex) {
     const QString key = ClockRegistryPath(clockName);
     const auto read = [&](const char* name) {

@@ -6,9 +6,9 @@
 
 #include "common/clock_settings_record.h"
 #include "timezones/time_zone_table.h"
+#include "timezones/zone_time.h"
 
 class Registry;
-struct LocalZoneInfo;
 
 // Factory defaults and limits.
 inline constexpr std::int32_t kDefaultClockRadius = 48;
@@ -38,10 +38,10 @@ QString ClockRegistryPath(const QString& clockName);
 // defaults and limits. Changes the record in place: whatever the key does not
 // decide keeps its value in memory (TimeStandard unless "Enable" is 1,
 // ZoneBiasMinutes for an index outside the table, the zone fields of a clock
-// without settings on a machine whose offset has no row). A clock never saved
-// takes the machine's own zone and theme 1.
+// without settings on a machine whose zone has no row). A clock never saved
+// takes the machine's own zone (ChooseRowForNewClock) and theme 1.
 void LoadSettings(const Registry& registry, const QString& clockName, const TimeZoneTable& table,
-                  const LocalZoneInfo& machine, ClockSettings& settings,
+                  const NewClockZone& machine, ClockSettings& settings,
                   std::int32_t& TimeZoneIndex);
 
 // Writes "Enable" = 1 and the 24 other values as REG_DWORD into the clock's key,

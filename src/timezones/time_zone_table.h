@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
 
 // One row of the built-in zone table: the display text, which begins with the
-// offset in brackets, and the zone's standard offset from UTC in minutes, east
-// positive.
+// offset in brackets, the zone's standard offset from UTC in minutes, east
+// positive, as the name gives it, and the zone's name in the system's zone
+// database (IANA), whose rules "自动" follows.
 struct TimeZoneEntry {
     QString Name;
     std::int32_t Minutes = 0;
+    QByteArray ZoneId;
 };
 
 inline constexpr int kTimeZoneCount = 97;

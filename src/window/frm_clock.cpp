@@ -224,10 +224,8 @@ void FrmClock::RequestFrame() {
 void FrmClock::DrawClock() {
     ClockSettings& settings = sources_.Settings;
 
-    // Zone time, from the machine's zone as it is now.
-    sources_.LocalBiasMinutes = GetLocalBias(sources_.Time, sources_.LocalZoneState);
-    currentZoneTime_ = ComputeZoneTime(sources_.Time.LocalNow(), sources_.LocalBiasMinutes,
-                                       sources_.LocalZoneState, settings);
+    // Zone time, from the machine's clock and zone as they are now.
+    currentZoneTime_ = sources_.ZoneTimeNow();
     FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
                   WindowIsActive(), hoverButton_},
                  settings};

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,8 +27,8 @@ class WeekdayNames;
 struct ClockFaceSources {
     const QString& ClockName;
     ClockSettings& Settings;
-    std::int32_t& LocalBiasMinutes;
-    std::int32_t& LocalZoneState;
+    // CurrentZoneTime now, the machine's zone read again.
+    std::function<OleDate()> ZoneTimeNow;
     LocalTimeSource& Time;
     const WeekdayNames& Weekdays;
     const DateTimeSeparators& Separators;

@@ -60,6 +60,8 @@ class TestCatalogueProcesses : public QObject {
         app.ClockName = "Default";
         app.ProgramFile = ClockProgram();
         LoadCatalogue(app);
+        // Added from a clock on "自动", the new clock is on it too.
+        app.ClockSettings.TimeStandard = 2;
         QVERIFY(AddClock(app, " Beijing ", 74));
         const WindowHandle window = WaitForWindow(Caption("Beijing"));
         QVERIFY(window != 0);
@@ -69,6 +71,7 @@ class TestCatalogueProcesses : public QObject {
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "Enable").AsNumber(), 1);
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "TimeZoneIndex").AsNumber(), 74);
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "ClockTheme").AsNumber(), 1);
+        QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "TimeStandard").AsNumber(), 2);
 
         const QList<std::uint32_t> pid = x11_.Items(window, "_NET_WM_PID");
         QCOMPARE(pid.size(), 1);

@@ -248,6 +248,34 @@ class TestConfigDialog : public QObject {
         QCOMPARE(box.LabValue->text(), QStringLiteral("透明值： 200"));  // only a drag shows it
     }
 
+    // "自动" chosen and applied is stored as 2, and the face shows the zone by its
+    // own rules at the frame the apply asks for: Caracas, whose row still says
+    // -04:30, half an hour later.
+    void autoTimeStandardShowsAtOnce() {
+        RunningClock clock;
+        clock.App->TimeZoneIndex = 17;
+        ApplyTimeZoneRow(clock.App->TimeZoneTable, 17, clock.App->ClockSettings);
+        clock.App->ClockSettings.TimeStandard = 0;
+        ReapplySettings(*clock.App);
+        QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
+        FrmConfig& dialog = OpenedDialog(*clock.App);
+        Choose(dialog.General.CombDST, 2);
+        QCOMPARE(dialog.General.CombDST->currentText(), QStringLiteral("自动"));
+        const double before = clock.App->FrmClock->CurrentZoneTime().ToDouble();
+        std::optional<double> shownThen;
+        QTimer afterApply;
+        afterApply.setSingleShot(true);
+        connect(&afterApply, &QTimer::timeout, this,
+                [&] { shownThen = clock.App->FrmClock->CurrentZoneTime().ToDouble(); });
+        connect(dialog.CmdApply, &QPushButton::clicked, &afterApply, [&] { afterApply.start(0); });
+        Click(dialog.CmdApply);
+        QTRY_VERIFY(shownThen);
+        const double hours = (*shownThen - before) * 24;
+        QVERIFY2(hours > 0.49 && hours < 0.51, qPrintable(QString::number(hours)));
+        QCOMPARE(clock.App->ClockSettings.TimeStandard, 2);
+        QCOMPARE(clock.Stored("TimeStandard"), 2);
+    }
+
     // Only with QUORV_SCREENSHOT_DIR set: the dialog's four tabs, both pages
     // filled, and the opacity dialog at 255 and 0, as the screen shows them.
     void screenshots() {

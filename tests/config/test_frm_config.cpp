@@ -61,6 +61,7 @@ class TestFrmConfig : public QObject {
         QCOMPARE(f.size(), QSize(402, 512));
         QCOMPARE(f.Tabs().TabCount(), 3);
         QCOMPARE(Items(f.General.CombOnTop), (QStringList{"否", "是"}));
+        QCOMPARE(Items(f.General.CombDST), (QStringList{"标准时间", "夏令时", "自动"}));
         QCOMPARE(Items(f.General.CombDateFormat),
                  (QStringList{"年/月/日", "日/月/年", "月/日/年"}));
         QCOMPARE(Items(f.Appearance.CombTheme), (QStringList{"自定义", "默认", "蓝色之夜"}));

@@ -192,8 +192,9 @@ class TestLocalTime : public QObject {
     }
 
     // The zone is asked every second, and what was worked out for it is kept; it
-    // must still follow a zone file replaced under the same TZ, and the change to
-    // and from daylight time within the hour. (The C library itself reads a file
+    // must still follow a zone file replaced under the same TZ, within two
+    // seconds (the file is not looked at every second), and the change to and
+    // from daylight time within the hour. (The C library itself reads a file
     // named by an unchanged TZ only once; /etc/localtime it checks at every call.)
     void answersFollowTheZone() {
         QTemporaryDir dir;
@@ -217,7 +218,8 @@ class TestLocalTime : public QObject {
         QCOMPARE(system_.ZoneInfoAt(july + 2), (LocalZoneInfo{0, -1}));
         QVERIFY(QFile::remove(zone));
         QVERIFY(QFile::copy(QStringLiteral("/usr/share/zoneinfo/Asia/Shanghai"), zone));
-        QCOMPARE(system_.ZoneInfoAt(july + 3), (LocalZoneInfo{-480, 0}));
+        QCOMPARE(system_.ZoneInfoAt(july + 3), (LocalZoneInfo{0, -1}));
+        QCOMPARE(system_.ZoneInfoAt(july + 4), (LocalZoneInfo{-480, 0}));
 
         // New York springs forward at 07:00 UTC on 2024-03-10.
         qputenv("TZ", "America/New_York");

@@ -1,7 +1,43 @@
+#include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 #include "timezones/time_zone_table.h"
+
+namespace {
+
+// Rows whose zone has moved its standard offset since the names were written:
+// the row's index, the zone's offset today in minutes, and when and why.
+struct OffsetChange {
+    int row;
+    int minutes;
+    const char* since;
+};
+constexpr OffsetChange kOffsetChanges[] = {
+    {2, 780, "2011: Samoa crossed the date line"},
+    {17, -240, "2016: Venezuela back to -04:00"},
+    {18, -180, "2024: Paraguay on -03:00 all year"},
+    {27, -120, "2023: Greenland's standard time -02:00"},
+    {33, 60, "2018: Morocco on +01:00, an hour less in Ramadan"},
+    {41, 120, "2017: Namibia on +02:00, an hour less in winter"},
+    {42, 180, "2022: Jordan on +03:00 all year"},
+    {46, 180, "2022: Syria on +03:00 all year"},
+    {49, 180, "2016: Turkey on +03:00 all year"},
+    {51, 180, "2011: Belarus on +03:00 all year"},
+    {53, 120, "2014: Russia's zones back an hour"},
+    {59, 180, "2014: Russia's zones back an hour"},
+    {68, 300, "2024: Kazakhstan on +05:00"},
+    {70, 300, "2014: Russia's zones back an hour"},
+    {75, 420, "2014: Russia's zones back an hour"},
+    {80, 480, "2014: Russia's zones back an hour"},
+    {89, 540, "2014: Russia's zones back an hour"},
+    {91, 600, "2014: Russia's zones back an hour"},
+    {95, 660, "2014 and 2016: Magadan back two hours, then on one"},
+};
+
+}  // namespace
 
 class TestTimeZoneTable : public QObject {
     Q_OBJECT
@@ -48,6 +84,32 @@ class TestTimeZoneTable : public QObject {
         QFETCH(int, index);
         QFETCH(QString, name);
         QCOMPARE(table_[index].Name, name);
+    }
+
+    // Every row names a zone of the system's zone database whose standard offset
+    // is the row's Minutes, or what the zone changed it to since (the list above).
+    void everyRowNamesASystemZone_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < kTimeZoneCount; ++i) {
+            QTest::addRow("%d %s", i, table_[i].ZoneId.constData()) << i;
+        }
+    }
+    void everyRowNamesASystemZone() {
+        QFETCH(int, row);
+        const QByteArray id = table_[row].ZoneId;
+        QFile file(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(id));
+        QVERIFY2(!id.isEmpty() && file.open(QIODevice::ReadOnly), id.constData());
+        QCOMPARE(file.read(4), QByteArray("TZif"));
+        const QTimeZone zone(id);
+        QVERIFY(zone.isValid());
+        int minutes = table_[row].Minutes;
+        for (const OffsetChange& change : kOffsetChanges) {
+            if (change.row == row) {
+                minutes = change.minutes;
+            }
+        }
+        const QDateTime midyear(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC);
+        QCOMPARE(zone.standardTimeOffset(midyear), minutes * 60);
     }
 
     void firstRowWithMinutes_data() {

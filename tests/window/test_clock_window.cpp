@@ -34,6 +34,8 @@ class SteppedTime : public LocalTimeSource {
     OleDate LocalNow() override { return Now; }
     LocalZoneInfo ZoneInfoNow() override { return Zone; }
     std::int64_t EpochMilliseconds() override { return EpochMs; }
+    // A zone without rules of its own: a new clock takes the first row of its offset.
+    std::optional<std::int32_t> OffsetAt(std::int64_t) override { return std::nullopt; }
 };
 
 // Start-up's steps for the face, with the test's clock in place of the machine's.

@@ -23,6 +23,9 @@ constexpr std::time_t kWeek = 7 * 86400;
 // How long a worked-out standard bias is used while the zone and its present
 // offset stay the same.
 constexpr std::time_t kAnswerKept = 3600;
+// How often the zone file is looked at for a change: a stat, where the C library
+// would make one at every question. A new zone shows within these seconds.
+constexpr std::time_t kZoneFileChecked = 2;
 // Far enough to see both halves of any zone's yearly rules.
 constexpr int kWeeksSearched = 53;
 // 1970-01-01 as a count of seconds from the OLE date epoch, 1899-12-30.
@@ -196,10 +199,42 @@ std::int64_t SystemLocalTime::EpochMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-OleDate SystemLocalTime::LocalAt(std::time_t moment) const {
+std::optional<std::int32_t> SystemLocalTime::OffsetAt(std::int64_t utcSeconds) {
+    FollowZone(Now());
+    if (!last_.Readable) {
+        return std::nullopt;
+    }
+    const std::optional<Reading> reading = ReadZone(static_cast<std::time_t>(utcSeconds));
+    if (!reading) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(reading->offset);
+}
+
+void SystemLocalTime::FollowZone(std::time_t askedAt) const {
+    const char* tz = std::getenv("TZ");
+    const bool sameTz = last_.Valid && last_.Identity.TzSet == (tz != nullptr) &&
+                        (tz == nullptr || last_.Identity.Tz == tz);
+    if (sameTz && askedAt >= identifiedAt_ && askedAt - identifiedAt_ < kZoneFileChecked) {
+        return;
+    }
+    identifiedAt_ = askedAt;
+    const ZoneIdentity identity = IdentifyZone();
+    if (last_.Valid && identity == last_.Identity) {
+        return;
+    }
     // Without tzset the library keeps the zone it read first and a changed
-    // /etc/localtime goes unnoticed.
+    // /etc/localtime goes unnoticed; it stats the file at every call, so it is
+    // called only when the zone changed.
     tzset();
+    last_ = ZoneAnswer{};
+    last_.Valid = true;
+    last_.Identity = identity;
+    last_.Readable = ZoneReadable(identity);
+}
+
+OleDate SystemLocalTime::LocalAt(std::time_t moment) const {
+    FollowZone(moment);
     std::tm tm{};
     if (localtime_r(&moment, &tm) == nullptr) {
         return OleDate::FromSeconds(kUnixEpochSeconds + moment);
@@ -209,14 +244,7 @@ OleDate SystemLocalTime::LocalAt(std::time_t moment) const {
 }
 
 LocalZoneInfo SystemLocalTime::ZoneInfoAt(std::time_t moment) const {
-    tzset();
-    const ZoneIdentity identity = IdentifyZone();
-    if (!last_.Valid || identity != last_.Identity) {
-        last_ = ZoneAnswer{};
-        last_.Valid = true;
-        last_.Identity = identity;
-        last_.Readable = ZoneReadable(identity);
-    }
+    FollowZone(moment);
     if (!last_.Readable) {
         return {0, kZoneUnknown};
     }
