@@ -1,8 +1,10 @@
 // One frame of the clock face as the clock window makes it: the frame model,
 // the drawing on the surface, and the copy of the surface into a target the
 // size of the window, as a push to an off-screen window would. Frame draws the
-// whole face each time; Second draws what a running clock draws each second,
-// the rows that differ from the last frame, and copies only those.
+// whole face each time; SecondDrawn draws what the full path draws each second,
+// the rows that differ from the last frame, and copies only those; Second is what
+// a running clock does each second, through the frame pipeline once the minute's
+// changes are stored (as they are from the clock's first minute on).
 //
 //   bench_face --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -11,9 +13,11 @@
 #include <QImage>
 #include <QPainter>
 #include <cstring>
+#include <vector>
 
 #include "face/button_resource.h"
 #include "face/draw_clock.h"
+#include "face/frame_pipeline.h"
 #include "face/qpainter_face_graphics.h"
 
 namespace {
@@ -83,7 +87,7 @@ void Frame(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1x%1").arg(b.size.width()).toStdString());
 }
 
-void Second(benchmark::State& state) {
+void SecondDrawn(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     MeasureFaceTexts(b.graphics, b.text, b.geometry, b.frame, nullptr, b.rows);
     DrawFaceFrame(b.graphics, b.geometry, b.frame, {b.tools, b.text, b.sprite, &b.pictures});
@@ -111,7 +115,39 @@ void Second(benchmark::State& state) {
     state.SetLabel(QStringLiteral("%1x%1").arg(b.size.width()).toStdString());
 }
 
+void Second(benchmark::State& state) {
+    Bench b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    FramePipeline pipeline(b.graphics, b.geometry, {b.tools, b.text, b.sprite, &b.pictures},
+                           false);
+    ShownChanges changes;
+    // An hour's seconds, so that what each minute brings anew is stored too.
+    std::vector<FrameModel> hour;
+    for (int i = 0; i < 3600; ++i) {
+        b.frame = b.Next();
+        hour.push_back(b.frame);
+    }
+    for (const FrameModel& frame : hour) {
+        pipeline.Show(frame, changes);
+    }
+    const std::uint64_t drawnBefore = pipeline.FramesDrawn();
+    std::size_t at = 0;
+    std::int64_t puts = 0;
+    for (auto _ : state) {
+        pipeline.Show(hour[at], changes);
+        at = (at + 1) % hour.size();
+        puts += static_cast<std::int64_t>(changes.Puts.size());
+        benchmark::DoNotOptimize(pipeline.Shown().constBits());
+    }
+    state.counters["drawn"] = benchmark::Counter(
+        static_cast<double>(pipeline.FramesDrawn() - drawnBefore), benchmark::Counter::kAvgIterations);
+    state.counters["puts"] = benchmark::Counter(static_cast<double>(puts),
+                                                benchmark::Counter::kAvgIterations);
+    state.counters["stored_kB"] = static_cast<double>(pipeline.Patches().Bytes()) / 1024;
+    state.SetLabel(QStringLiteral("%1x%1").arg(b.size.width()).toStdString());
+}
+
 BENCHMARK(Frame)->Args({48, 18})->Args({128, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(SecondDrawn)->Args({48, 18})->Args({128, 50})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Second)->Args({48, 18})->Args({128, 50})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -36,6 +36,12 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# QUORV_KEEP_PROFILE=DIR keeps the callgrind files there, for callgrind_annotate.
+keep_profiles() {
+    if [ -n "${QUORV_KEEP_PROFILE:-}" ]; then
+        mkdir -p "$QUORV_KEEP_PROFILE" && cp "$work"/*.out* "$QUORV_KEEP_PROFILE"/ 2>/dev/null || true
+    fi
+}
 
 # start_display NAME: an Xvfb (and openbox) of its own; sets NAME_display, NAME_server.
 start_display() {
@@ -103,8 +109,10 @@ for _ in $(seq 300); do
 done
 DISPLAY=$quorv_display xdotool search --classname quorv-clock >/dev/null 2>&1 ||
     { echo "the clock did not start" >&2; cat "$work/clock.log" >&2; exit 1; }
-# Past start-up and the first minute's preparation.
-sleep "${QUORV_SETTLE_SECONDS:-10}"
+# Past start-up and the first minute's preparation (slower under valgrind).
+settle=10
+[ "$callgrind" = 1 ] && settle=40
+sleep "${QUORV_SETTLE_SECONDS:-$settle}"
 
 if [ "$callgrind" = 1 ]; then
     callgrind_control -i on "$clock_pid" >/dev/null 2>&1
@@ -122,6 +130,7 @@ if [ "$callgrind" = 1 ]; then
         printf "over %.1f s under callgrind: quorv-clock %.3f M Ir/s, xclock %.3f M Ir/s, ratio %.2f\n",
             span, q / span / 1e6, x / span / 1e6, (x > 0 ? q / x : 0)
     }'
+    keep_profiles
     exit 0
 fi
 

@@ -349,10 +349,9 @@ std::int32_t FaceDependencies::ValueOf(const Dependency& dependency, const Frame
             if (sweep >= 360) {
                 return -1 - state / kPmColour;
             }
-            std::int32_t covered = 0;
-            for (int a = 0; a < sweep; ++a) {
-                covered += dependency.Angles.test(static_cast<std::size_t>(a)) ? 1 : 0;
-            }
+            // Degrees below the sweep, counted by shifting the others out.
+            const auto covered = static_cast<std::int32_t>(
+                (dependency.Angles << static_cast<std::size_t>(360 - std::max(sweep, 0))).count());
             return covered + (state / kPmColour) * kPmColour;
         }
         case FaceLayer::TimeCharacter:
