@@ -5,6 +5,8 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QRect>
 #include <cstdlib>
@@ -266,6 +268,25 @@ class ForeignWindow {
         xcb_change_window_attributes(c_, id_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(c_);
     }
+    // From now on, the changes of any window's properties are counted.
+    void WatchPropertiesOf(xcb_window_t window) {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
+        Sync();
+    }
+    // How often the window's property was given a value since it was watched.
+    int PropertyChanges(xcb_window_t window, const char* name) {
+        const xcb_atom_t atom = Atom(name);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
+                notify->state == XCB_PROPERTY_NEW_VALUE) {
+                ++changes_[{notify->window, notify->atom}];
+            }
+            std::free(event);
+        }
+        return changes_.value({window, atom});
+    }
     // A press has reached this window since the last call.
     bool Pressed() {
         bool pressed = false;
@@ -278,6 +299,7 @@ class ForeignWindow {
     }
 
   private:
+    QHash<QPair<xcb_window_t, xcb_atom_t>, int> changes_;
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
     xcb_window_t id_ = 0;

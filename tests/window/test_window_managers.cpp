@@ -70,6 +70,7 @@ class TestWindowManagers : public QObject {
         QVERIFY(extents.isEmpty() || extents == (QList<std::uint32_t>{0, 0, 0, 0}));
         VerifyDesktopStates(window);
 
+        QVERIFY(Activate(window));
         QVERIFY(ClickButton(x11_, window, kClose, [&] { return !clock.Running(); }));
         QVERIFY(clock.EndsWith(0));
         QCOMPARE(session.Setting("Oslo", "Left").AsNumber(), 1500);
@@ -185,6 +186,26 @@ class TestWindowManagers : public QObject {
         QVERIFY(windows_.CloseAndWait(dialog, std::chrono::milliseconds(kStartTimeoutMs)));
         VerifyOnEveryDesktop(window);
         QVERIFY(clock.Running());
+    }
+
+    // A window manager that puts the clock on one desktop (here as a pager asks it)
+    // is asked again for every desktop.
+    void putOnOneDesktopComesBackToAll() {
+        if (kWm == "i3") {
+            QSKIP("i3 keeps a sticky window on every workspace when asked for one");
+        }
+        UserSession session;
+        session.Plant("Baku", kOpaqueDisc + " Left=1500 Top=1500");
+        Clock clock(session, {"Baku"});
+        const WindowHandle window = WindowAt(clock, "Baku", QPoint(100, 100));
+        QVERIFY(window != 0);
+        QTRY_COMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{kEveryDesktop});
+        x11_.WatchPropertiesOf(window);
+        x11_.SendToRoot(window, "_NET_WM_DESKTOP", {0, 2});
+        // Put on the first desktop, then on all of them again.
+        QTRY_VERIFY(x11_.PropertyChanges(window, "_NET_WM_DESKTOP") >= 2 &&
+                    x11_.Items(window, "_NET_WM_DESKTOP") == QList<std::uint32_t>{kEveryDesktop});
+        VerifyOnEveryDesktop(window);
     }
 
     // A dock at the top of the screen keeps the clock below it, also where the
