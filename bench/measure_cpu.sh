@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process CPU of a running clock beside xclock, side by side on one Xvfb.
 #   bench/measure_cpu.sh [SECONDS] [CLOCK ARGS...]
+#   QUORV_MEASURE_WM="icewm" bench/measure_cpu.sh   (another window manager)
 # Reads /proc/PID/task/*/schedstat (all threads, nanoseconds on CPU) after a settling
 # pause, so start-up is left out, and again SECONDS later. Prints seconds of CPU per
 # minute for each and their ratio. Run it on a quiet machine; compare within one run.
@@ -30,8 +31,6 @@ Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 </dev/null &
-pids+=($!)
 
 mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
@@ -48,6 +47,15 @@ dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
 export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+# QUORV_MEASURE_WM: the window manager's command, e.g. "mutter --x11 --replace";
+# openbox without it.
+# shellcheck disable=SC2086  # a command and its arguments in one variable
+${QUORV_MEASURE_WM:-openbox --sm-disable} >/dev/null 2>&1 </dev/null &
+pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 xclock -render -update 1 -geometry 200x200+600+0 >/dev/null 2>&1 </dev/null &
 xclock_pid=$!
 pids+=($xclock_pid)

@@ -1,5 +1,6 @@
 #include "app/clock_app.h"
 
+#include "config/frm_config.h"
 #include "shell/frm_about.h"
 #include "shell/frm_tray.h"
 #include "platform/file_paths.h"
@@ -12,4 +13,5 @@ ClockApp::ClockApp(PlatformServices services)
 
 ClockApp::~ClockApp() {
     delete FrmAbout;
+    delete FrmConfig;
 }

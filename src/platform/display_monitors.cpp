@@ -7,6 +7,20 @@
 
 namespace {
 
+// Every screen's rectangle in native pixels, as the X server counts them.
+QRect NativeGeometry(const QScreen& screen) {
+    return QRect(screen.geometry().topLeft() * screen.devicePixelRatio(),
+                 screen.geometry().size() * screen.devicePixelRatio());
+}
+
+std::vector<QRect> NativeMonitors() {
+    std::vector<QRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        monitors.push_back(NativeGeometry(*screen));
+    }
+    return monitors;
+}
+
 ScreenRect ToScreenRect(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -15,8 +29,7 @@ ScreenRect ToScreenRect(const QRect& r) {
 // (_NET_WORKAREA) cut to the screen; where the desktop also says it per
 // monitor, its own area on that monitor is taken.
 QRect WorkAreaOf(const QScreen& screen, const std::vector<QRect>& desktopAreas) {
-    const QRect native(screen.geometry().topLeft() * screen.devicePixelRatio(),
-                       screen.geometry().size() * screen.devicePixelRatio());
+    const QRect native = NativeGeometry(screen);
     for (const QRect& area : desktopAreas) {
         if (!area.isEmpty() && native.contains(area)) {
             return QRect(area.topLeft() / screen.devicePixelRatio(),
@@ -35,7 +48,7 @@ std::vector<MonitorInfo> ListDisplayMonitors() {
     if (qGuiApp == nullptr) {
         return monitors;
     }
-    const std::vector<QRect> desktopAreas = DesktopWorkAreas();
+    const std::vector<QRect> desktopAreas = DesktopWorkAreas(NativeMonitors());
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* screen : QGuiApplication::screens()) {
         MonitorInfo monitor;
@@ -53,6 +66,6 @@ std::vector<MonitorInfo> ListDisplayMonitors() {
 
 ScreenRect PrimaryWorkArea() {
     const QScreen* primary = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
-    return primary != nullptr ? ToScreenRect(WorkAreaOf(*primary, DesktopWorkAreas()))
+    return primary != nullptr ? ToScreenRect(WorkAreaOf(*primary, DesktopWorkAreas(NativeMonitors())))
                               : ScreenRect{};
 }

@@ -15,7 +15,7 @@
 #include "platform/display_monitors.h"
 #include "platform/local_time.h"
 #include "platform/weekday_names.h"
-#include "platform/x11/showing_desktop_keeper.h"
+#include "platform/x11/desktop_window_keeper.h"
 #include "platform/x11/x11_pointer.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
@@ -139,7 +139,7 @@ void FrmClock::ApplyStacking() {
     } else {
         setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     }
-    if (!topmost) {
+    if (!topmost && !WindowManagerStacks()) {
         // Out of the topmost layer, then above the other normal windows.
         lower();
         raise();
@@ -387,10 +387,7 @@ bool FrmClock::event(QEvent* event) {
             // to be marked before the window manager sees it mapped.
             if (windowHandle() != nullptr) {
                 ApplyDesktopWindowStates(windowHandle());
-                // Owned by the window handle, which outlives a new native window.
-                if (windowHandle()->findChild<ShowingDesktopKeeper*>() == nullptr) {
-                    new ShowingDesktopKeeper(windowHandle());
-                }
+                KeepDesktopWindow(windowHandle());
             }
             break;
         case QEvent::WindowActivate:

@@ -5,7 +5,10 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QList>
+#include <QRect>
 #include <cstdlib>
 #include <cstring>
 
@@ -173,7 +176,130 @@ class ForeignWindow {
         return focus;
     }
 
+    // Asks for root-window messages as a pager sends them (desktops, states).
+    void SendToRoot(xcb_window_t window, const char* type, const QList<std::uint32_t>& data) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = Atom(type);
+        for (int i = 0; i < data.size() && i < 5; ++i) {
+            message.data.data32[i] = data[i];
+        }
+        xcb_send_event(c_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c_);
+    }
+    // A selection has an owner (a compositing manager's _NET_WM_CM_S0).
+    bool SelectionOwned(const char* name) {
+        auto* reply =
+            xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, Atom(name)), nullptr);
+        const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
+        std::free(reply);
+        return owned;
+    }
+    // Where a window stands on the screen and its size; empty when it is gone.
+    QRect ScreenRect(xcb_window_t window) {
+        auto* geometry = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);
+        auto* at = xcb_translate_coordinates_reply(
+            c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr);
+        QRect rect;
+        if (geometry != nullptr && at != nullptr) {
+            rect = QRect(at->dst_x, at->dst_y, geometry->width, geometry->height);
+        }
+        std::free(geometry);
+        std::free(at);
+        return rect;
+    }
+    // The window's ancestor just below the root: the window manager's frame, or
+    // the window itself where it has none.
+    xcb_window_t TopLevel(xcb_window_t window) {
+        for (;;) {
+            auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+            if (tree == nullptr) {
+                return XCB_WINDOW_NONE;
+            }
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == root_ || parent == XCB_WINDOW_NONE) {
+                return window;
+            }
+            window = parent;
+        }
+    }
+    // The viewable override-redirect windows on the screen (menus, tooltips).
+    QList<xcb_window_t> Popups() {
+        QList<xcb_window_t> popups;
+        auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+        if (tree == nullptr) {
+            return popups;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            auto* a = xcb_get_window_attributes_reply(
+                c_, xcb_get_window_attributes(c_, children[i]), nullptr);
+            if (a != nullptr && a->override_redirect && a->map_state == XCB_MAP_STATE_VIEWABLE) {
+                popups.append(children[i]);
+            }
+            std::free(a);
+        }
+        std::free(tree);
+        return popups;
+    }
+    // This window at `rect`, as a user asked (the window manager may place it otherwise).
+    void Place(const QRect& rect) {
+        // USPosition and USSize.
+        const QList<std::uint32_t> hints{1 | 2, std::uint32_t(rect.x()), std::uint32_t(rect.y()),
+                                         std::uint32_t(rect.width()), std::uint32_t(rect.height()),
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        SetItems("WM_NORMAL_HINTS", "WM_SIZE_HINTS", hints);
+        const std::uint32_t values[] = {std::uint32_t(rect.x()), std::uint32_t(rect.y()),
+                                        std::uint32_t(rect.width()), std::uint32_t(rect.height())};
+        xcb_configure_window(c_, id_,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(c_);
+    }
+    // From now on, the presses of the mouse's buttons on this window are noted.
+    void WatchPresses() {
+        const std::uint32_t mask = XCB_EVENT_MASK_BUTTON_PRESS;
+        xcb_change_window_attributes(c_, id_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c_);
+    }
+    // From now on, the changes of any window's properties are counted.
+    void WatchPropertiesOf(xcb_window_t window) {
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
+        Sync();
+    }
+    // How often the window's property was given a value since it was watched.
+    int PropertyChanges(xcb_window_t window, const char* name) {
+        const xcb_atom_t atom = Atom(name);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
+                notify->state == XCB_PROPERTY_NEW_VALUE) {
+                ++changes_[{notify->window, notify->atom}];
+            }
+            std::free(event);
+        }
+        return changes_.value({window, atom});
+    }
+    // A press has reached this window since the last call.
+    bool Pressed() {
+        bool pressed = false;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            pressed = pressed || ((event->response_type & 0x7F) == XCB_BUTTON_PRESS &&
+                                  reinterpret_cast<xcb_button_press_event_t*>(event)->event == id_);
+            std::free(event);
+        }
+        return pressed;
+    }
+
   private:
+    QHash<QPair<xcb_window_t, xcb_atom_t>, int> changes_;
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
     xcb_window_t id_ = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/x11/window_shape.h"
+#include "platform/x11/x11_properties.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
-
-xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 PropertyReply ReadProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
     return PropertyReply(xcb_get_property_reply(
@@ -51,21 +46,6 @@ void WriteItems(xcb_connection_t* c, xcb_window_t window, const char* property, 
                 const QList<std::uint32_t>& items) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, AtomNamed(c, property), type, 32,
                         static_cast<std::uint32_t>(items.size()), items.constData());
-}
-
-// The name the running window manager gives itself.
-QByteArray WindowManagerName(xcb_connection_t* c, xcb_window_t root) {
-    const auto check = static_cast<xcb_window_t>(
-        FirstItem(ReadProperty(c, root, AtomNamed(c, "_NET_SUPPORTING_WM_CHECK"))));
-    if (check == XCB_WINDOW_NONE) {
-        return {};
-    }
-    const PropertyReply name = ReadProperty(c, check, AtomNamed(c, "_NET_WM_NAME"));
-    if (!name || name->format != 8) {
-        return {};
-    }
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
-                      xcb_get_property_value_length(name.get()));
 }
 
 // The window's type list with `from` replaced by `to` (Qt adds KDE's override
@@ -174,6 +154,10 @@ bool ShowingDesktopKeeper::nativeEventFilter(const QByteArray& eventType, void* 
             ReplaceWindowType(c, notify->window, m_normalType, m_splashType);
             xcb_flush(c);
         }
+    } else if (!m_withdrawing && notify->atom == m_wmState &&
+               notify->window == static_cast<xcb_window_t>(m_window->winId()) &&
+               notify->state == XCB_PROPERTY_NEW_VALUE) {
+        ShowAgainIfIconified();
     } else if (m_withdrawing && notify->atom == m_wmState &&
                notify->window == static_cast<xcb_window_t>(m_window->winId()) &&
                notify->state == XCB_PROPERTY_DELETE) {
@@ -189,7 +173,7 @@ void ShowingDesktopKeeper::Follow() {
         return;
     }
     const bool shown = FirstItem(ReadProperty(c, m_root, m_showingDesktop)) == 1;
-    const bool splash = shown && WindowManagerName(c, m_root) == "Openbox";
+    const bool splash = shown && WindowManagerName(c) == "Openbox";
     if (splash == m_splash) {
         return;
     }
@@ -258,4 +242,23 @@ void ShowingDesktopKeeper::MapAgain() {
     xcb_flush(c);
     // The desktop may have been shown or hidden again meanwhile.
     Follow();
+}
+
+void ShowingDesktopKeeper::ShowAgainIfIconified() {
+    xcb_connection_t* c = QtX11Connection();
+    const auto window = static_cast<xcb_window_t>(m_window->winId());
+    // WM_STATE 3: iconic. IceWM iconifies even skip-taskbar windows on top for the
+    // shown desktop, and maps one again on request without ending the shown desktop.
+    if (c == nullptr || !m_window->isVisible() ||
+        FirstItem(ReadProperty(c, m_root, m_showingDesktop)) != 1 ||
+        FirstItem(ReadProperty(c, window, m_wmState)) != 3 ||
+        !WindowManagerName(c).startsWith("IceWM")) {
+        return;
+    }
+    // Mapped again by the program, not by the user: not to be given the focus.
+    const std::uint32_t noUserTime = 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, AtomNamed(c, "_NET_WM_USER_TIME"),
+                        XCB_ATOM_CARDINAL, 32, 1, &noUserTime);
+    xcb_map_window(c, window);
+    xcb_flush(c);
 }

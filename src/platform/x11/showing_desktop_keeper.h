@@ -18,7 +18,9 @@ class QWindow;
 // hidden; its states and desktop are kept across both.
 // Only under openbox: other managers hide splash windows too (KWin, Mutter),
 // or spare skip-taskbar windows anyway (xfwm4), and some end showing the
-// desktop when a window is mapped.
+// desktop when a window is mapped. IceWM iconifies the window instead, and takes
+// it back from the iconic state without ending the shown desktop: there it is
+// mapped again as it is.
 class ShowingDesktopKeeper : public QObject, private QAbstractNativeEventFilter {
     Q_OBJECT
   public:
@@ -34,6 +36,8 @@ class ShowingDesktopKeeper : public QObject, private QAbstractNativeEventFilter 
     void Follow();
     // The window manager has let the window go: its states back, mapped again.
     void MapAgain();
+    // Mapped again where the manager iconified it for the shown desktop and lets it be.
+    void ShowAgainIfIconified();
 
     QWindow* m_window;
     std::uint32_t m_root = 0;

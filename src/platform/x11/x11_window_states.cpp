@@ -11,6 +11,9 @@
 #include <initializer_list>
 #include <memory>
 
+#include "platform/x11/window_shape.h"
+#include "platform/x11/x11_properties.h"
+
 namespace {
 
 struct FreeDeleter {
@@ -66,6 +69,11 @@ void ApplyDesktopWindowStates(QWindow* window) {
     AddWindowStates(
         window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"},
         true);
+}
+
+bool WindowManagerStacks() {
+    xcb_connection_t* c = QtX11Connection();
+    return c != nullptr && WindowManagerRuns(c);
 }
 
 void ApplyNoTaskbarStates(QWindow* window) {

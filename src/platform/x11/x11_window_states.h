@@ -9,6 +9,11 @@ class QWindow;
 // Does nothing when the window is not on X11.
 void ApplyDesktopWindowStates(QWindow* window);
 
+// A window manager runs and stacks windows by their _NET_WM_STATE: leaving the
+// topmost layer then needs no lowering, which some managers answer by handing the
+// keyboard to the window below. False off X11.
+bool WindowManagerStacks();
+
 // Out of the taskbar and the pager only, for the program's other windows.
 void ApplyNoTaskbarStates(QWindow* window);
 
