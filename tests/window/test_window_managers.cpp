@@ -96,11 +96,6 @@ class TestWindowManagers : public QObject {
         beneath.Pressed();
 
         Xdotool({"mousemove", At(corner.x()), At(corner.y()), "click", "1"});
-        if (Composited() && (kWm == "icewm" || kWm == "fluxbox")) {
-            // These keep their frame a full square unless the clock has a bounding
-            // shape, which it sets only without a compositing manager so far.
-            QEXPECT_FAIL("", "needs the bounding shape with a compositor", Continue);
-        }
         QVERIFY(QTest::qWaitFor([&] { return beneath.Pressed(); }, 3000));
         QVERIFY(clock.Running());
     }
