@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -25,8 +27,10 @@ class PrivateBus {
         qputenv(variable, "unix:path=" + QFile::encodeName(socket));
         return true;
     }
+    // SIGSTOP: a bus that still takes connections but answers nothing; SIGCONT.
+    void Signal(int signo) { ::kill(pid_t(daemon_.processId()), signo); }
     ~PrivateBus() {
-        daemon_.terminate();
+        daemon_.kill();  // also when stopped
         daemon_.waitForFinished();
     }
 
@@ -44,6 +48,9 @@ class PrivateBuses {
                QDBusConnection::systemBus().isConnected() &&
                QDBusConnection::sessionBus().isConnected();
     }
+
+    PrivateBus& System() { return system_; }
+    PrivateBus& Session() { return session_; }
 
   private:
     PrivateBus system_, session_;
@@ -70,11 +77,12 @@ class DBusMockService {
         }
         return Launch(args << name_ << path_ << interface);
     }
-    bool AddMethod(const QString& interface, const QString& method, const QString& in) {
+    // `code` is Python run for each call, as python-dbusmock takes it.
+    bool AddMethod(const QString& interface, const QString& method, const QString& in,
+                   const QString& out = {}, const QString& code = {}) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(name_, path_, "org.freedesktop.DBus.Mock", "AddMethod");
-        call << interface << method << in << ""
-             << "";
+        call << interface << method << in << out << code;
         return bus_.call(call).type() == QDBusMessage::ReplyMessage;
     }
     // "Name(arg, arg)" for every call made on the object, in order.
