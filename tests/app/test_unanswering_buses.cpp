@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,7 +22,6 @@
 namespace {
 
 const QString kClass = QStringLiteral("ThunderRT6FormDC");
-const QString kFakeTime = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1");
 
 // A bus daemon of the test's own that the test can stop.
 class BusDaemon {
@@ -84,8 +84,8 @@ int ProcessesMarked(const QByteArray& name, const QByteArray& mark) {
 
 // The real program with buses that do not answer (stopped with SIGSTOP, as a
 // hung bus daemon behaves) or not there at all: the window comes at once, the
-// face keeps presenting, an alarm rings, SIGTERM ends the clock with its save,
-// and no bus is launched for it.
+// face keeps presenting, an alarm of the minute rings, SIGTERM ends the clock
+// with its save, and no bus is launched for it.
 class TestUnansweringBuses : public QObject {
     Q_OBJECT
   private Q_SLOTS:
@@ -94,9 +94,6 @@ class TestUnansweringBuses : public QObject {
         x_ = xcb_connect(nullptr, nullptr);
         QVERIFY(!xcb_connection_has_error(x_));
         QVERIFY(pulse_.Start());
-        if (!QFile::exists(kFakeTime)) {
-            QSKIP("libfaketime is not installed");
-        }
     }
     void cleanupTestCase() {
         if (x_ != nullptr) {
@@ -123,8 +120,6 @@ class TestUnansweringBuses : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
         env.insert("TZ", "UTC");
-        env.insert("LD_PRELOAD", kFakeTime);
-        env.insert("FAKETIME", "@2026-03-10 07:29:58");
         const QByteArray mark = "QUORV_TEST_MARK=" + QUuid::createUuid().toByteArray();
         env.insert(QString::fromLatin1(mark.split('=').first()),
                    QString::fromLatin1(mark.split('=').last()));
@@ -137,9 +132,21 @@ class TestUnansweringBuses : public QObject {
         }
         const QString data = qEnvironmentVariable("XDG_DATA_HOME") + "/QuorvSoft/Quorv Clock/";
         QVERIFY(QDir().mkpath(data));
+        // Notices for this minute and the next: an alarm rings in the first tick
+        // of its minute, also the first tick of a clock started within it.
+        const QTime now = QDateTime::currentDateTimeUtc().time();
+        QStringList notices;
+        QByteArray records;
+        for (int ahead = 0; ahead < 2; ++ahead) {
+            const QTime minute = QTime(now.hour(), now.minute()).addSecs(60 * ahead);
+            RecordFixture notice;
+            notice.Time = (minute.hour() * 60 + minute.minute()) / 1440.0;
+            records += notice.Bytes();
+            notices << "时钟名称： " + name + "  -  定时： " + minute.toString("hh:mm AP");
+        }
         QFile alarms(data + name + ".cfg");
         QVERIFY(alarms.open(QIODevice::WriteOnly));
-        alarms.write(RecordFixture().Bytes());  // a notice at 07:30
+        alarms.write(records);
         alarms.close();
         const QString key = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\" + name;
 
@@ -164,9 +171,10 @@ class TestUnansweringBuses : public QObject {
         QByteArray first;  // once the window is mapped
         QTRY_VERIFY(!(first = WindowPixels(x_, window)).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(WindowPixels(x_, window) != first, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            windows_.FindWindows(kClass, "时钟名称： " + name + "  -  定时： 07:30 AM").size() == 1,
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(windows_.FindWindows(kClass, notices[0]).size() +
+                                         windows_.FindWindows(kClass, notices[1]).size() ==
+                                     1,
+                                 10000);
         const QByteArray later = WindowPixels(x_, window);
         QTRY_VERIFY_WITH_TIMEOUT(WindowPixels(x_, window) != later, 3000);
 
