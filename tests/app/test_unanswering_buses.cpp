@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "alarms/alarm_fixture.h"
+#include "platform/dbus_mock.h"
 #include "platform/linux/sqlite_store.h"
 #include "platform/pulse_server.h"
 #include "platform/x11/x11_clock_windows.h"
@@ -22,29 +23,6 @@
 namespace {
 
 const QString kClass = QStringLiteral("ThunderRT6FormDC");
-
-// A bus daemon of the test's own that the test can stop.
-class BusDaemon {
-  public:
-    explicit BusDaemon(const QString& socket) : socket_(socket) {
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile",
-                                      "--address=unix:path=" + socket, "--print-address=1"});
-        daemon_.waitForStarted();
-        daemon_.waitForReadyRead(10000);
-    }
-    ~BusDaemon() {
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-    BusDaemon(const BusDaemon&) = delete;
-    BusDaemon& operator=(const BusDaemon&) = delete;
-    QString Address() const { return "unix:path=" + socket_; }
-    void Stop() { ::kill(pid_t(daemon_.processId()), SIGSTOP); }
-
-  private:
-    QString socket_;
-    QProcess daemon_;
-};
 
 // The window's pixels as the server holds them: they change when a frame is presented.
 QByteArray WindowPixels(xcb_connection_t* x, WindowHandle window) {
@@ -115,8 +93,9 @@ class TestUnansweringBuses : public QObject {
         QFETCH(QString, bus);
         QFETCH(QString, name);
         QTemporaryDir dir;
-        BusDaemon stopped(dir.filePath("bus"));
-        stopped.Stop();
+        PrivateBus stopped;
+        QVERIFY(stopped.Start(dir, "bus", nullptr));
+        stopped.Signal(SIGSTOP);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
         env.insert("TZ", "UTC");
@@ -124,9 +103,9 @@ class TestUnansweringBuses : public QObject {
         env.insert(QString::fromLatin1(mark.split('=').first()),
                    QString::fromLatin1(mark.split('=').last()));
         if (bus == "system") {
-            env.insert("DBUS_SYSTEM_BUS_ADDRESS", stopped.Address());
+            env.insert("DBUS_SYSTEM_BUS_ADDRESS", QString::fromUtf8(stopped.Address()));
         } else if (bus == "session") {
-            env.insert("DBUS_SESSION_BUS_ADDRESS", stopped.Address());
+            env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(stopped.Address()));
         } else {
             env.insert("DBUS_SESSION_BUS_ADDRESS", "");
         }

@@ -16,7 +16,7 @@
 class PrivateBus {
   public:
     // Points `variable` (DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS) at it;
-    // call before the process first uses that bus.
+    // call before the process first uses that bus. nullptr: the variable is left.
     bool Start(const QTemporaryDir& dir, const QString& name, const char* variable) {
         const QString socket = dir.filePath(name);
         daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile",
@@ -24,9 +24,13 @@ class PrivateBus {
         if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000)) {
             return false;
         }
-        qputenv(variable, "unix:path=" + QFile::encodeName(socket));
+        address_ = "unix:path=" + QFile::encodeName(socket);
+        if (variable != nullptr) {
+            qputenv(variable, address_);
+        }
         return true;
     }
+    QByteArray Address() const { return address_; }
     // SIGSTOP: a bus that still takes connections but answers nothing; SIGCONT.
     void Signal(int signo) { ::kill(pid_t(daemon_.processId()), signo); }
     ~PrivateBus() {
@@ -36,6 +40,7 @@ class PrivateBus {
 
   private:
     QProcess daemon_;
+    QByteArray address_;
 };
 
 // A system bus and a session bus of the test's own, so that nothing reaches the
