@@ -208,9 +208,10 @@ void WriteInstallRecord(ClockApp& app) {
     ::WriteInstallRecord(app.Registry, *app.Services.Shell, appPath);
 }
 
-// 11. Without it the forced power actions ask again and report their failure.
+// 11. Asked off the user-interface thread and not waited for; the forced power
+// actions ask again and report their failure.
 void AdjustPrivilege(ClockApp& app) {
-    app.Services.Power->AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true);
+    app.Services.Power->AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true, {});
 }
 
 // 12.

@@ -42,6 +42,8 @@ QStringList FolderEntries(const QString& folder);
 bool WriteFileUnlessReadOnly(const QString& path, const QByteArray& bytes);
 
 // The folder for this user's per-session files such as locks, ending in "/":
-// $XDG_RUNTIME_DIR/quorv-clock/, else a folder of this user's own under /tmp.
-// Created when missing; empty when no safe folder can be had.
+// $XDG_RUNTIME_DIR/quorv-clock/, else /tmp/quorv-clock-UID/, else
+// $XDG_CACHE_HOME/quorv-clock/: the first that is a private folder of this user
+// (created so when missing). A folder passed over because it is open to others
+// or not ours is said once on standard error. Empty when none can be had.
 QString RuntimeFolder();

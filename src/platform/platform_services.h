@@ -7,9 +7,9 @@
 #include "platform/local_time.h"
 #include "platform/power_privilege.h"
 #include "platform/shell_open.h"
+#include "platform/system_actions.h"
 #include "platform/weekday_names.h"
 #include "settings/autorun_store.h"
-#include "platform/system_actions.h"
 #include "settings/raw_store.h"
 #include "timezones/ole_date.h"
 

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-// Opens a file, program or address with the desktop's handler for it, as the
-// "open" verb of a shell does.
+// Opens a file, program or address as the "open" verb of a shell does: a
+// program is run, anything else is opened with the desktop's handler for it.
 class ShellOpener {
   public:
     virtual ~ShellOpener() = default;
-    // true when the handler was started; whether it then found something to open
-    // is not known.
+    // true when the program or the handler was started; whether the handler then
+    // found something to open is not known.
     virtual bool Open(const QString& target) = 0;
 };

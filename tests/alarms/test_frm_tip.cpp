@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "platform/linux/desktop_system_actions.h"
 #include "platform/pulse_server.h"
 #include "platform/tone_file.h"
+#include "support/running_clock.h"
 
 namespace {
 
@@ -30,6 +32,32 @@ AlarmRecord Alarm(int minute, std::int32_t action, std::int32_t playtime = OneMi
     alarm.Note = QStringLiteral("该喝水了 & 休息一下   ");
     alarm.Sound = kDefaultAlarmSound;
     return alarm;
+}
+
+// What the actions hand back, as they log it ("action 4 outcome 0 "); other
+// lines of their category are left out.
+QStringList outcomes;
+QtMessageHandler previousHandler = nullptr;
+void KeepOutcomes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (qstrcmp(context.category, "quorv.power") != 0) {
+        previousHandler(type, context, text);
+    } else if (text.startsWith("action ")) {
+        outcomes << text;
+    }
+}
+
+constexpr const char* kDenied =
+    "raise dbus.exceptions.DBusException('Interactive authentication required.', "
+    "name='org.freedesktop.DBus.Error.InteractiveAuthorizationRequired')";
+
+// The warning box the clock shows, when there is one.
+QMessageBox* ShownBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
 }
 
 QStringList PowerCalls(const DBusMockService& logind) {
@@ -53,8 +81,11 @@ class TestFrmTip : public QObject {
         tone_ = dir_.filePath("tone.wav");
         QVERIFY(WriteTone(tone_, SF_FORMAT_PCM_16));
         QVERIFY(PulseServer::Pactl({"list", "sink-inputs"}).isEmpty());
+        QLoggingCategory::setFilterRules("quorv.power.debug=true");
+        previousHandler = qInstallMessageHandler(KeepOutcomes);
     }
     void init() {
+        outcomes.clear();
         table_ = {};
         tipIndex_ = -1;
         timeFormat_ = 1;
@@ -169,34 +200,53 @@ class TestFrmTip : public QObject {
     void countdownEnds_data() {
         QTest::addColumn<int>("action");
         QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("powerOff");  // logind's PowerOff, when not the template's
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("message");
         QTest::newRow("shut down") << 1 << ""
+                                   << ""
                                    << "PowerOff(true)"
                                    << "";
         QTest::newRow("lock") << 3 << ""
+                              << ""
                               << "LockSession(auto)"
                               << "";
         QTest::newRow("power off") << 4 << ""
+                                   << ""
                                    << "PowerOff(true)"
                                    << "";
         QTest::newRow("power off refused") << 4 << R"({"CanPowerOff": "no"})"
                                            << ""
+                                           << ""
                                            << "Power off PC error";
         QTest::newRow("restart refused") << 5 << R"({"CanReboot": "no"})"
+                                         << ""
                                          << ""
                                          << "Reboot PC error";
         QTest::newRow("nobody to shut down") << 1 << "-"
                                              << ""
+                                             << ""
                                              << "无法关闭计算机：会话管理器和 logind 都没有应答。";
+        // Allowed, then refused when the user did not authenticate: logind said
+        // so, and no session manager was asked.
+        QTest::newRow("power off allowed, then denied")
+            << 4 << R"({"CanPowerOff": "challenge"})" << kDenied << "PowerOff(true)"
+            << "无法关闭计算机：Interactive authentication required.";
+        QTest::newRow("shut down denied") << 1 << "" << kDenied << "PowerOff(true)"
+                                          << "无法关闭计算机：Interactive authentication required.";
     }
     void countdownEnds() {
         QFETCH(int, action);
         QFETCH(QString, parameters);
+        QFETCH(QString, powerOff);
         QFETCH(QString, call);
         QFETCH(QString, message);
         if (parameters != "-") {
             StartLogind(parameters);
+        }
+        if (!powerOff.isEmpty()) {
+            QVERIFY(logind_->AddMethod("org.freedesktop.login1.Manager", "PowerOff", "b", "",
+                                       powerOff));
         }
         table_[0] = Alarm(30, action, PlayInLoop);
         Open(0);
@@ -211,22 +261,62 @@ class TestFrmTip : public QObject {
         tip_->CountdownTick();
         QTRY_VERIFY(!tip_);
         QTRY_COMPARE(PulseServer::Streams(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 1, 15000);
         if (logind_) {
             QCOMPARE(PowerCalls(*logind_), call.isEmpty() ? QStringList() : QStringList{call});
         }
-        QMessageBox* box = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<QMessageBox*>(widget);
-                candidate && candidate->isVisible()) {
-                box = candidate;
-            }
-        }
+        QMessageBox* box = ShownBox();
         QCOMPARE(box ? box->text() : QString(), message);
         if (box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Quorv Clock"));
             QCOMPARE(box->icon(), QMessageBox::Warning);
             box->close();
         }
+    }
+
+    // The action's request waits for logind, which asks the user for a password,
+    // or for a session bus that has stopped answering: the face goes on
+    // presenting its frames meanwhile, and the action is done when logind answers.
+    void faceGoesOnWhileTheActionWaits_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("sessionBusStopped");
+        QTest::addColumn<int>("frames");  // at least, before the answer
+        QTest::addColumn<QString>("call");
+        QTest::newRow("power off answered after 8 s") << 4 << false << 5 << "PowerOff(true)";
+        QTest::newRow("shut down answered after 8 s") << 1 << false << 5 << "PowerOff(true)";
+        QTest::newRow("lock, session bus stopped") << 3 << true << 2 << "LockSession(auto)";
+    }
+    void faceGoesOnWhileTheActionWaits() {
+        QFETCH(int, action);
+        QFETCH(bool, sessionBusStopped);
+        QFETCH(int, frames);
+        QFETCH(QString, call);
+        RunningClock clock;
+        StartLogind(R"({"CanPowerOff": "challenge"})");
+        QVERIFY(logind_->AddMethod("org.freedesktop.login1.Manager", "PowerOff", "b", "",
+                                   "import time\ntime.sleep(8)"));
+        QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
+        table_[0] = Alarm(30, action);
+        Open(0);
+        for (int second = 0; second < 29; ++second) {
+            tip_->CountdownTick();
+        }
+        if (sessionBusStopped) {
+            buses_.Session().Signal(SIGSTOP);
+        }
+        const std::uint64_t before = clock.App->FrmClock->FramesPresented();
+        tip_->CountdownTick();
+        QTRY_VERIFY(!tip_);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            clock.App->FrmClock->FramesPresented() >= before + std::uint64_t(frames), 10000);
+        QCOMPARE(outcomes, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 1, 20000);
+        if (sessionBusStopped) {
+            buses_.Session().Signal(SIGCONT);
+        }
+        QCOMPARE(outcomes.constFirst(), QStringLiteral("action %1 outcome 0 ").arg(action));
+        QCOMPARE(ShownBox(), nullptr);
+        QCOMPARE(PowerCalls(*logind_), QStringList{call});
     }
 
     // A plain alarm drops a countdown; a countdown with another sound starts

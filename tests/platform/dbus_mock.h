@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -14,7 +16,7 @@
 class PrivateBus {
   public:
     // Points `variable` (DBUS_SESSION_BUS_ADDRESS or DBUS_SYSTEM_BUS_ADDRESS) at it;
-    // call before the process first uses that bus.
+    // call before the process first uses that bus. nullptr: the variable is left.
     bool Start(const QTemporaryDir& dir, const QString& name, const char* variable) {
         const QString socket = dir.filePath(name);
         daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile",
@@ -22,16 +24,23 @@ class PrivateBus {
         if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000)) {
             return false;
         }
-        qputenv(variable, "unix:path=" + QFile::encodeName(socket));
+        address_ = "unix:path=" + QFile::encodeName(socket);
+        if (variable != nullptr) {
+            qputenv(variable, address_);
+        }
         return true;
     }
+    QByteArray Address() const { return address_; }
+    // SIGSTOP: a bus that still takes connections but answers nothing; SIGCONT.
+    void Signal(int signo) { ::kill(pid_t(daemon_.processId()), signo); }
     ~PrivateBus() {
-        daemon_.terminate();
+        daemon_.kill();  // also when stopped
         daemon_.waitForFinished();
     }
 
   private:
     QProcess daemon_;
+    QByteArray address_;
 };
 
 // A system bus and a session bus of the test's own, so that nothing reaches the
@@ -44,6 +53,9 @@ class PrivateBuses {
                QDBusConnection::systemBus().isConnected() &&
                QDBusConnection::sessionBus().isConnected();
     }
+
+    PrivateBus& System() { return system_; }
+    PrivateBus& Session() { return session_; }
 
   private:
     PrivateBus system_, session_;
@@ -70,11 +82,12 @@ class DBusMockService {
         }
         return Launch(args << name_ << path_ << interface);
     }
-    bool AddMethod(const QString& interface, const QString& method, const QString& in) {
+    // `code` is Python run for each call, as python-dbusmock takes it.
+    bool AddMethod(const QString& interface, const QString& method, const QString& in,
+                   const QString& out = {}, const QString& code = {}) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(name_, path_, "org.freedesktop.DBus.Mock", "AddMethod");
-        call << interface << method << in << ""
-             << "";
+        call << interface << method << in << out << code;
         return bus_.call(call).type() == QDBusMessage::ReplyMessage;
     }
     // "Name(arg, arg)" for every call made on the object, in order.

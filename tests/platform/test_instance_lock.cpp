@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -75,13 +76,42 @@ class TestInstanceLock : public QObject {
         struct stat info {};
         QCOMPARE(stat(QFile::encodeName(folder).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 0777), 0700);
-
-        // A link put there by someone else is not ours to use.
-        QTemporaryDir other;
-        QVERIFY(QDir(folder).removeRecursively());
-        QVERIFY(QFile::link(other.path(), dir_.filePath("quorv-clock")));
-        QCOMPARE(RuntimeFolder(), QString());
         qputenv("XDG_RUNTIME_DIR", saved);
+    }
+
+    // A folder others may look into, or a link put there by someone else, is not
+    // ours to lock in: the lock goes to a private folder of the user's own, never
+    // nowhere.
+    void runtimeFolderNotPrivate_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("open to others (0755)") << false;
+        QTest::newRow("a link to another folder") << true;
+    }
+    void runtimeFolderNotPrivate() {
+        QFETCH(bool, link);
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir_.path()));
+        QTemporaryDir other;
+        const QString open = dir_.filePath("quorv-clock");
+        QDir(open).removeRecursively();
+        QFile::remove(open);
+        if (link) {
+            QVERIFY(QFile::link(other.path(), open));
+        } else {
+            QVERIFY(QDir().mkdir(open));
+            QVERIFY(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::ExeOther));
+        }
+        const QString folder = RuntimeFolder();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QCOMPARE(folder, QStringLiteral("/tmp/quorv-clock-%1/").arg(getuid()));
+        struct stat info {};
+        QCOMPARE(lstat(QFile::encodeName(folder).constData(), &info), 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(int(info.st_mode & 0777), 0700);
+        QVERIFY(TryLockFile(folder + "runtime-folder-test.lock").Lock);
     }
 
   private:

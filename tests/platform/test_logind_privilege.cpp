@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -6,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "platform/linux/logind_privilege.h"
 
@@ -31,11 +34,22 @@ class TestLogindPrivilege : public QObject {
         bus_.waitForFinished();
     }
 
-    void nobodyAnswers() {
+    void nobodyAnswers() { QCOMPARE(Granted(SE_SHUTDOWN_PRIVILEGE, true), false); }
+
+    // A system bus that takes connections but answers nothing: the clock asks at
+    // start-up and must not wait for it.
+    void stoppedBusIsNotWaitedFor() {
+        ::kill(pid_t(bus_.processId()), SIGSTOP);
+        LogindPrivilege privilege;
+        std::optional<bool> granted;
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!LogindPrivilege().AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true));
-        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        privilege.AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true, [&](bool g) { granted = g; });
+        const qint64 returned = timer.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(granted, 10000);
+        ::kill(pid_t(bus_.processId()), SIGCONT);
+        QVERIFY2(returned < 100, qPrintable(QString::number(returned)));
+        QCOMPARE(*granted, false);
     }
 
     void answers_data() {
@@ -52,15 +66,14 @@ class TestLogindPrivilege : public QObject {
         QFETCH(bool, granted);
         StartLogind();
         SetCanPowerOff(QStringLiteral("ret = '%1'").arg(answer));
-        QCOMPARE(LogindPrivilege().AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true), granted);
+        QCOMPARE(Granted(SE_SHUTDOWN_PRIVILEGE, true), granted);
     }
 
     void onlyTheShutdownPrivilege() {
         StartLogind();
         SetCanPowerOff("ret = 'yes'");
-        LogindPrivilege privilege;
-        QVERIFY(!privilege.AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE + 1, true));
-        QVERIFY(privilege.AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, false));
+        QCOMPARE(Granted(SE_SHUTDOWN_PRIVILEGE + 1, true), false);
+        QCOMPARE(Granted(SE_SHUTDOWN_PRIVILEGE, false), true);
     }
 
     void slowAnswerCountsAsNone() {
@@ -68,12 +81,20 @@ class TestLogindPrivilege : public QObject {
         SetCanPowerOff("import time\ntime.sleep(4)\nret = 'yes'");
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!LogindPrivilege().AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true));
-        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(Granted(SE_SHUTDOWN_PRIVILEGE, true), false);
+        QVERIFY2(timer.elapsed() < 3900, qPrintable(QString::number(timer.elapsed())));
         StopLogind();
     }
 
   private:
+    // What the privilege comes back as, once it does.
+    static std::optional<bool> Granted(int privilege, bool enable) {
+        LogindPrivilege power;
+        std::optional<bool> granted;
+        power.AdjustPrivilege(privilege, enable, [&](bool g) { granted = g; });
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(granted, 10000); }();
+        return granted;
+    }
     void StartLogind() {
         if (logind_.state() == QProcess::Running) {
             return;

@@ -1,5 +1,8 @@
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <memory>
+#include <optional>
 
 #include "platform/dbus_mock.h"
 #include "platform/linux/desktop_system_actions.h"
@@ -25,7 +28,11 @@ const SessionManager kXfce{"org.xfce.SessionManager",
                            "Restart",
                            "b"};
 
-using Action = SystemActionResult (DesktopSystemActions::*)();
+using Action = void (DesktopSystemActions::*)(SystemActions::Done);
+
+constexpr const char* kDenied =
+    "raise dbus.exceptions.DBusException('Interactive authentication required.', "
+    "name='org.freedesktop.DBus.Error.InteractiveAuthorizationRequired')";
 
 }  // namespace
 
@@ -60,8 +67,7 @@ class TestSystemActions : public QObject {
         QVERIFY(manager.StartObject(sm.Interface, true));
         QVERIFY(manager.AddMethod(sm.Interface, sm.Shutdown, sm.Signature));
         QVERIFY(manager.AddMethod(sm.Interface, sm.Reboot, sm.Signature));
-        DesktopSystemActions actions;
-        QCOMPARE(reboot ? actions.RebootPC() : actions.ShutdownPC(), SystemActionResult::Requested);
+        QCOMPARE(Outcome(reboot ? 2 : 1).Result, SystemActionResult::Requested);
         QCOMPARE(manager.Calls(), QStringList{call});
         QCOMPARE(logind->Calls(), QStringList());
     }
@@ -79,12 +85,60 @@ class TestSystemActions : public QObject {
         QFETCH(int, action);
         QFETCH(QString, call);
         const auto logind = Logind();
-        DesktopSystemActions actions;
-        QCOMPARE((actions.*Actions()[action])(), SystemActionResult::Requested);
-        QStringList calls = logind->Calls();
-        calls.removeAll("CanPowerOff()");
-        calls.removeAll("CanReboot()");
-        QCOMPARE(calls, QStringList{call});
+        QCOMPARE(Outcome(action).Result, SystemActionResult::Requested);
+        QCOMPARE(PowerCalls(*logind), QStringList{call});
+    }
+
+    // A session bus that has stopped answering passes the request on to logind
+    // after a short bound, not after libdbus's 25 s a call.
+    void stoppedSessionBus_data() { logindWithoutSessionManager_data(); }
+    void stoppedSessionBus() {
+        QFETCH(int, action);
+        QFETCH(QString, call);
+        const auto logind = Logind();
+        buses_.Session().Signal(SIGSTOP);
+        QElapsedTimer timer;
+        timer.start();
+        const SystemActionOutcome outcome = Outcome(action);
+        const qint64 elapsed = timer.elapsed();
+        buses_.Session().Signal(SIGCONT);
+        QCOMPARE(outcome.Result, SystemActionResult::Requested);
+        QVERIFY2(elapsed < 6000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(PowerCalls(*logind), QStringList{call});
+    }
+
+    // logind asks the user for a password before it acts: the request waits for
+    // the answer, however long the user takes to type it, and only an error or
+    // no answer at all is a failure.
+    void answerAfterAuthentication_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("power off after 8 s")
+            << 4 << "import time\ntime.sleep(8)" << int(SystemActionResult::Requested) << "";
+        QTest::newRow("shut down after 8 s")
+            << 1 << "import time\ntime.sleep(8)" << int(SystemActionResult::Requested) << "";
+        QTest::newRow("power off denied") << 4 << kDenied << int(SystemActionResult::Failed)
+                                          << "Interactive authentication required.";
+        QTest::newRow("shut down denied") << 1 << kDenied << int(SystemActionResult::Failed)
+                                          << "Interactive authentication required.";
+    }
+    void answerAfterAuthentication() {
+        QFETCH(int, action);
+        QFETCH(QString, code);
+        QFETCH(int, result);
+        QFETCH(QString, detail);
+        const auto logind = Logind(R"({"CanPowerOff": "challenge"})");
+        QVERIFY(logind->AddMethod("org.freedesktop.login1.Manager", "PowerOff", "b", "", code));
+        QElapsedTimer timer;
+        timer.start();
+        const auto outcome = Ask(action);
+        QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(*outcome, 20000);
+        QCOMPARE(int((*outcome)->Result), result);
+        QCOMPARE((*outcome)->Detail, detail);
+        QCOMPARE(PowerCalls(*logind), QStringList{"PowerOff(true)"});
     }
 
     // The forced forms do not wait for the user's programs.
@@ -93,7 +147,7 @@ class TestSystemActions : public QObject {
         DBusMockService manager(QDBusConnection::sessionBus(), kXfce.Name, kXfce.Path);
         QVERIFY(manager.StartObject(kXfce.Interface, true));
         QVERIFY(manager.AddMethod(kXfce.Interface, kXfce.Shutdown, "b"));
-        QCOMPARE(DesktopSystemActions().ForcePowerOffPC(), SystemActionResult::Requested);
+        QCOMPARE(Outcome(4).Result, SystemActionResult::Requested);
         QCOMPARE(logind->Calls(), (QStringList{"CanPowerOff()", "PowerOff(true)"}));
         QCOMPARE(manager.Calls(), QStringList());
     }
@@ -104,7 +158,7 @@ class TestSystemActions : public QObject {
                               "/org/freedesktop/ScreenSaver");
         QVERIFY(saver.StartObject("org.freedesktop.ScreenSaver", true));
         QVERIFY(saver.AddMethod("org.freedesktop.ScreenSaver", "Lock", ""));
-        QCOMPARE(DesktopSystemActions().LockPC(), SystemActionResult::Requested);
+        QCOMPARE(Outcome(3).Result, SystemActionResult::Requested);
         QCOMPARE(saver.Calls(), QStringList{"Lock()"});
         QCOMPARE(logind->Calls(), QStringList());
     }
@@ -120,18 +174,15 @@ class TestSystemActions : public QObject {
         QFETCH(int, action);
         QFETCH(QString, parameters);
         const auto logind = Logind(parameters);
-        DesktopSystemActions actions;
-        QCOMPARE((actions.*Actions()[action])(), SystemActionResult::Refused);
-        QCOMPARE(logind->Calls().filter(QRegularExpression("^(PowerOff|Reboot)\\(")),
-                 QStringList());
+        QCOMPARE(Outcome(action).Result, SystemActionResult::Refused);
+        QCOMPARE(PowerCalls(*logind), QStringList());
     }
 
     void nobodyAnswers() {
-        DesktopSystemActions actions;
         for (int action = 1; action <= 3; ++action) {
-            QCOMPARE((actions.*Actions()[action])(), SystemActionResult::NoService);
+            QCOMPARE(Outcome(action).Result, SystemActionResult::NoService);
         }
-        QCOMPARE(actions.ForcePowerOffPC(), SystemActionResult::Refused);
+        QCOMPARE(Outcome(4).Result, SystemActionResult::Refused);
     }
 
   private:
@@ -144,6 +195,21 @@ class TestSystemActions : public QObject {
                                                    &DesktopSystemActions::ForceRebootPC};
         return actions;
     }
+    // Where the action's outcome will be, once it is handed back.
+    std::shared_ptr<std::optional<SystemActionOutcome>> Ask(int action) {
+        auto outcome = std::make_shared<std::optional<SystemActionOutcome>>();
+        (actions_.*Actions()[action])([outcome](const SystemActionOutcome& o) { *outcome = o; });
+        return outcome;
+    }
+    SystemActionOutcome Outcome(int action) {
+        const auto outcome = Ask(action);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(*outcome, 20000); }();
+        return outcome->value_or(SystemActionOutcome{});
+    }
+    // The requests logind was given, without the questions before them.
+    static QStringList PowerCalls(const DBusMockService& logind) {
+        return logind.Calls().filter(QRegularExpression("^(PowerOff|Reboot|LockSession)\\("));
+    }
     static std::unique_ptr<DBusMockService> Logind(const QString& parameters = {}) {
         auto logind = std::make_unique<DBusMockService>(
             QDBusConnection::systemBus(), "org.freedesktop.login1", "/org/freedesktop/login1");
@@ -155,6 +221,7 @@ class TestSystemActions : public QObject {
 
     QTemporaryDir dir_;
     PrivateBuses buses_;
+    DesktopSystemActions actions_;
 };
 
 QTEST_GUILESS_MAIN(TestSystemActions)

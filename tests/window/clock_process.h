@@ -55,6 +55,7 @@ class UserSession {
         return env;
     }
     QString DataFolder() const { return root_.filePath("data/QuorvSoft/Quorv Clock/"); }
+    QString RuntimeFolder() const { return root_.filePath("runtime"); }
     QString ConfigFolder() const { return root_.filePath("config"); }
     QStringList Opened() const {
         QFile log(root_.filePath("xdg-open.log"));

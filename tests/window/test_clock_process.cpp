@@ -91,8 +91,9 @@ class TestClockProcess : public QObject {
         QVERIFY(later.EndsWith(0));
         QCOMPARE(session.Opened().size(), 1);
         if (test_server::OnXwayland()) {
-            QSKIP("all but the window's states: Weston rewrites _NET_WM_STATE to the few it "
-                  "knows and sets no _NET_WM_DESKTOP");
+            QSKIP(
+                "all but the window's states: Weston rewrites _NET_WM_STATE to the few it "
+                "knows and sets no _NET_WM_DESKTOP");
         }
     }
 
@@ -135,8 +136,9 @@ class TestClockProcess : public QObject {
         QVERIFY(!QFile::exists(session.DataFolder() + "alarm.wav"));
         QVERIFY(second.LeftNothing());
         if (!activates) {
-            QSKIP("all but the raise: Weston keeps no client list and takes no activation "
-                  "requests from clients");
+            QSKIP(
+                "all but the raise: Weston keeps no client list and takes no activation "
+                "requests from clients");
         }
     }
 
@@ -165,17 +167,35 @@ class TestClockProcess : public QObject {
         QVERIFY(clock.EndsWith(0));
     }
 
+    // Also where the runtime folder is open to others: the lock is then taken in
+    // a private folder elsewhere, not skipped.
+    void simultaneousStartsEndWithOneClock_data() {
+        QTest::addColumn<bool>("openRuntimeFolder");
+        QTest::newRow("private runtime folder") << false;
+        QTest::newRow("runtime folder open to others") << true;
+    }
     void simultaneousStartsEndWithOneClock() {
+        QFETCH(bool, openRuntimeFolder);
         UserSession session;
+        // Its own name: the folder elsewhere is the user's, shared with other tests.
+        const QString name = openRuntimeFolder ? "Paris open runtime" : "Paris";
+        if (openRuntimeFolder) {
+            const QString folder = session.RuntimeFolder() + "/quorv-clock";
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(QFile::setPermissions(
+                folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::ExeOther));
+        }
         std::vector<std::unique_ptr<Clock>> clocks;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             clocks.push_back(
-                std::make_unique<Clock>(session, QStringList{i % 2 ? "paris" : "Paris"}));
+                std::make_unique<Clock>(session, QStringList{i % 2 ? name.toLower() : name}));
         }
         for (auto& clock : clocks) {
             QVERIFY(clock->Started());
         }
-        const WindowHandle window = WaitForWindow("Paris");
+        const WindowHandle window = WaitForWindow(name);
         QVERIFY(window != 0);
         int ended = 0;
         for (auto& clock : clocks) {
@@ -183,8 +203,8 @@ class TestClockProcess : public QObject {
                 ++ended;
             }
         }
-        QCOMPARE(ended, 3);
-        QCOMPARE(windows_.FindWindows(kClass, Caption("Paris")).size(), 1);
+        QCOMPARE(ended, 4);
+        QCOMPARE(windows_.FindWindows(kClass, Caption(name)).size(), 1);
     }
 
     // The end of the session, a closed terminal, Ctrl+C: the clock saves and ends.
@@ -219,9 +239,8 @@ class TestClockProcess : public QObject {
         QVERIFY(window != 0);
         QCOMPARE(QProcess::execute("xdotool", {"windowclose", QString::number(window)}), 0);
         QVERIFY(clock.EndsWith(0));
-        QCOMPARE(session.Read("HKEY_CURRENT_USER\\Software\\Quorv Clock\\Oslo", "Enable")
-                     .AsNumber(),
-                 1);
+        QCOMPARE(
+            session.Read("HKEY_CURRENT_USER\\Software\\Quorv Clock\\Oslo", "Enable").AsNumber(), 1);
         QTRY_VERIFY(clock.LeftNothing());
 
         Clock again(session, {"Oslo"});

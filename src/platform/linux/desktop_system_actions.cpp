@@ -1,153 +1,156 @@
 #include "platform/linux/desktop_system_actions.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QLoggingCategory>
-#include <QVariantList>
+#include <initializer_list>
+#include <optional>
+
+#include "platform/linux/bus_address.h"
+#include "platform/linux/logind_bus.h"
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcActions, "quorv.power", QtWarningMsg)
+// A request may wait for the user to authenticate.
+constexpr int kRequestMs = 2 * 60 * 1000;
 
-// The services answer at once; one that does not, within this, will not.
-constexpr int kCallTimeoutMs = 3000;
-
-struct Method {
-    const char* Service;
-    const char* Path;
-    const char* Interface;
-    const char* Name;
-    QVariantList Arguments;
+// Where each request goes; the addresses are read on the caller's thread.
+struct Buses {
+    QByteArray Session = SessionBusAddress();
+    QByteArray System = SystemBusAddress();
 };
 
-bool Call(QDBusConnection bus, const Method& method) {
-    if (!bus.isConnected()) {
-        return false;
+SystemActionOutcome Outcome(const BusReply& reply) {
+    switch (reply.What) {
+        case BusReply::Answer:
+            return {SystemActionResult::Requested, {}};
+        case BusReply::Error:
+            return {SystemActionResult::Failed,
+                    reply.Message.isEmpty() ? reply.ErrorName : reply.Message};
+        case BusReply::NoAnswer:
+            break;
     }
-    // Only a service that runs: never start one just to ask it.
-    const QString service = QString::fromLatin1(method.Service);
-    if (!bus.interface() || !bus.interface()->isServiceRegistered(service).value()) {
-        return false;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(service, QString::fromLatin1(method.Path),
-                                                       QString::fromLatin1(method.Interface),
-                                                       QString::fromLatin1(method.Name));
-    call.setArguments(method.Arguments);
-    call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    qCDebug(lcActions) << method.Service << method.Name << reply.type() << reply.errorName()
-                       << reply.errorMessage();
-    return reply.type() == QDBusMessage::ReplyMessage;
+    return {SystemActionResult::Failed, {}};
 }
 
-// The first that takes the request.
-bool CallFirst(QDBusConnection bus, std::initializer_list<Method> methods) {
-    for (const Method& method : methods) {
-        if (Call(bus, method)) {
-            return true;
+// The first running service of the list that takes the request. One that
+// answers with an error passes it on to the next; one that does not answer in
+// time may still act on it, so nobody else is asked. nullopt when none runs or
+// none took it.
+std::optional<SystemActionOutcome> AskFirst(const QByteArray& address,
+                                            std::initializer_list<BusMethod> methods) {
+    const std::unique_ptr<BusConnection> bus = BusConnection::Open(address, kBusQuestionMs);
+    if (!bus) {
+        return std::nullopt;
+    }
+    for (const BusMethod& method : methods) {
+        if (!bus->HasOwner(method.Service, kBusQuestionMs)) {
+            continue;
+        }
+        const BusReply reply = bus->Call(method, kRequestMs);
+        if (reply.What != BusReply::Error) {
+            return Outcome(reply);
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-constexpr const char* kLogind = "org.freedesktop.login1";
-constexpr const char* kLogindPath = "/org/freedesktop/login1";
-constexpr const char* kLogindManager = "org.freedesktop.login1.Manager";
-
-// true for "yes", and for "challenge", where the user is asked to authenticate.
-bool LogindAllows(const char* question) {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) {
-        return false;
+// logind's own form of the request; NoService when logind does not run.
+SystemActionOutcome AskLogind(const QByteArray& address, const BusMethod& method) {
+    const std::unique_ptr<BusConnection> bus = BusConnection::Open(address, kBusQuestionMs);
+    if (!bus || !bus->HasOwner(kLogind, kBusQuestionMs)) {
+        return {SystemActionResult::NoService, {}};
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kLogind), QString::fromLatin1(kLogindPath),
-        QString::fromLatin1(kLogindManager), QString::fromLatin1(question));
-    call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return false;
+    return Outcome(bus->Call(method, kRequestMs));
+}
+
+// The forced forms: logind, when it says the user may.
+SystemActionOutcome AskLogindIfAllowed(const QByteArray& address, const char* question,
+                                       const char* request) {
+    const std::unique_ptr<BusConnection> bus = BusConnection::Open(address, kBusQuestionMs);
+    if (!bus || !LogindAllows(*bus, question)) {
+        return {SystemActionResult::Refused, {}};
     }
-    const QString answer = reply.arguments().constFirst().toString();
-    return answer == QLatin1String("yes") || answer == QLatin1String("challenge");
+    return Outcome(bus->Call(LogindMethod(request, {true}), kRequestMs));
 }
 
-SystemActionResult Result(bool requested) {
-    return requested ? SystemActionResult::Requested : SystemActionResult::NoService;
+// How each session manager and logind name the end of the session.
+struct SessionEnd {
+    const char* Gnome;
+    const char* Kde;
+    int KsmServerType;  // ksmserver's logout(confirm, type, mode)
+    const char* Xfce;
+    const char* Logind;
+};
+constexpr SessionEnd kShutdown{"RequestShutdown", "logoutAndShutdown", 2, "Shutdown", "PowerOff"};
+constexpr SessionEnd kReboot{"RequestReboot", "logoutAndReboot", 1, "Restart", "Reboot"};
+
+SystemActionOutcome EndSession(const Buses& buses, const SessionEnd& end) {
+    if (auto outcome = AskFirst(buses.Session,
+                                {{"org.gnome.SessionManager",
+                                  "/org/gnome/SessionManager",
+                                  "org.gnome.SessionManager",
+                                  end.Gnome,
+                                  {}},
+                                 {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", end.Kde, {}},
+                                 {"org.kde.ksmserver",
+                                  "/KSMServer",
+                                  "org.kde.KSMServerInterface",
+                                  "logout",
+                                  {0, end.KsmServerType, 2}},
+                                 {"org.xfce.SessionManager",
+                                  "/org/xfce/SessionManager",
+                                  "org.xfce.Session.Manager",
+                                  end.Xfce,
+                                  {true}}})) {
+        return *outcome;
+    }
+    // interactive: logind may ask the user to authenticate.
+    return AskLogind(buses.System, LogindMethod(end.Logind, {true}));
 }
 
-// interactive: logind may ask the user to authenticate.
-Method LogindPower(const char* name) {
-    return {kLogind, kLogindPath, kLogindManager, name, {true}};
+SystemActionOutcome Lock(const Buses& buses) {
+    if (auto outcome = AskFirst(buses.Session, {{"org.freedesktop.ScreenSaver",
+                                                 "/org/freedesktop/ScreenSaver",
+                                                 "org.freedesktop.ScreenSaver",
+                                                 "Lock",
+                                                 {}},
+                                                {"org.freedesktop.ScreenSaver",
+                                                 "/ScreenSaver",
+                                                 "org.freedesktop.ScreenSaver",
+                                                 "Lock",
+                                                 {}}})) {
+        return *outcome;
+    }
+    // "auto": the caller's own session, or the user's display session.
+    return AskLogind(buses.System, LogindMethod("LockSession", {QStringLiteral("auto")}));
 }
 
 }  // namespace
 
-SystemActionResult DesktopSystemActions::ShutdownPC() {
-    const bool asked = CallFirst(
-        QDBusConnection::sessionBus(),
-        {{"org.gnome.SessionManager",
-          "/org/gnome/SessionManager",
-          "org.gnome.SessionManager",
-          "RequestShutdown",
-          {}},
-         {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndShutdown", {}},
-         {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 2, 2}},
-         {"org.xfce.SessionManager",
-          "/org/xfce/SessionManager",
-          "org.xfce.Session.Manager",
-          "Shutdown",
-          {true}}});
-    return Result(asked || Call(QDBusConnection::systemBus(), LogindPower("PowerOff")));
+void DesktopSystemActions::ShutdownPC(Done done) {
+    relay_.Run<SystemActionOutcome>([buses = Buses()] { return EndSession(buses, kShutdown); },
+                                    std::move(done));
 }
 
-SystemActionResult DesktopSystemActions::RebootPC() {
-    const bool asked = CallFirst(
-        QDBusConnection::sessionBus(),
-        {{"org.gnome.SessionManager",
-          "/org/gnome/SessionManager",
-          "org.gnome.SessionManager",
-          "RequestReboot",
-          {}},
-         {"org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown", "logoutAndReboot", {}},
-         {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 1, 2}},
-         {"org.xfce.SessionManager",
-          "/org/xfce/SessionManager",
-          "org.xfce.Session.Manager",
-          "Restart",
-          {true}}});
-    return Result(asked || Call(QDBusConnection::systemBus(), LogindPower("Reboot")));
+void DesktopSystemActions::RebootPC(Done done) {
+    relay_.Run<SystemActionOutcome>([buses = Buses()] { return EndSession(buses, kReboot); },
+                                    std::move(done));
 }
 
-SystemActionResult DesktopSystemActions::LockPC() {
-    const bool locked = CallFirst(QDBusConnection::sessionBus(), {{"org.freedesktop.ScreenSaver",
-                                                                   "/org/freedesktop/ScreenSaver",
-                                                                   "org.freedesktop.ScreenSaver",
-                                                                   "Lock",
-                                                                   {}},
-                                                                  {"org.freedesktop.ScreenSaver",
-                                                                   "/ScreenSaver",
-                                                                   "org.freedesktop.ScreenSaver",
-                                                                   "Lock",
-                                                                   {}}});
-    // "auto": the caller's own session, or the user's display session.
-    return Result(
-        locked ||
-        Call(QDBusConnection::systemBus(),
-             {kLogind, kLogindPath, kLogindManager, "LockSession", {QStringLiteral("auto")}}));
+void DesktopSystemActions::LockPC(Done done) {
+    relay_.Run<SystemActionOutcome>([buses = Buses()] { return Lock(buses); }, std::move(done));
 }
 
-SystemActionResult DesktopSystemActions::ForcePowerOffPC() {
-    if (!LogindAllows("CanPowerOff")) {
-        return SystemActionResult::Refused;
-    }
-    return Result(Call(QDBusConnection::systemBus(), LogindPower("PowerOff")));
+void DesktopSystemActions::ForcePowerOffPC(Done done) {
+    relay_.Run<SystemActionOutcome>(
+        [address = SystemBusAddress()] {
+            return AskLogindIfAllowed(address, "CanPowerOff", "PowerOff");
+        },
+        std::move(done));
 }
 
-SystemActionResult DesktopSystemActions::ForceRebootPC() {
-    if (!LogindAllows("CanReboot")) {
-        return SystemActionResult::Refused;
-    }
-    return Result(Call(QDBusConnection::systemBus(), LogindPower("Reboot")));
+void DesktopSystemActions::ForceRebootPC(Done done) {
+    relay_.Run<SystemActionOutcome>(
+        [address = SystemBusAddress()] {
+            return AskLogindIfAllowed(address, "CanReboot", "Reboot");
+        },
+        std::move(done));
 }

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <cerrno>
+#include <mutex>
 
 #include "common/trim_at_null.h"
 #include "platform/file_paths.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPaths, "quorv.paths", QtWarningMsg)
 
 QString WithSlash(QString path) {
     if (!path.isEmpty() && !path.endsWith(u'/')) {
@@ -142,9 +146,31 @@ bool WriteFileUnlessReadOnly(const QString& path, const QByteArray& bytes) {
 }
 
 QString RuntimeFolder() {
-    const QString runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
-    const QString folder = runtime.isEmpty() ? QStringLiteral("/tmp/quorv-clock-%1").arg(getuid())
-                                             : WithSlash(runtime) + QStringLiteral("quorv-clock");
-    mkdir(QFile::encodeName(folder).constData(), 0700);
-    return IsPrivateFolder(folder) ? WithSlash(folder) : QString();
+    // In this order, the same for every start of the user's clocks, so that two
+    // starts of one clock always meet at the same lock.
+    QStringList candidates;
+    if (const QString runtime = AbsoluteEnv("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
+        candidates << WithSlash(runtime) + QStringLiteral("quorv-clock");
+    }
+    candidates << QStringLiteral("/tmp/quorv-clock-%1").arg(getuid());
+    if (const QString cache = XdgBaseFolder("XDG_CACHE_HOME", QStringLiteral(".cache"));
+        !cache.isEmpty()) {
+        candidates << cache + QStringLiteral("quorv-clock");
+    }
+    for (const QString& folder : candidates) {
+        mkdir(QFile::encodeName(folder).constData(), 0700);
+        if (IsPrivateFolder(folder)) {
+            if (folder != candidates.constFirst()) {
+                static std::once_flag said;
+                std::call_once(said, [&] {
+                    qCWarning(lcPaths).noquote()
+                        << candidates.constFirst()
+                        << "is not a private folder of this user; the clocks' locks are in"
+                        << folder;
+                });
+            }
+            return WithSlash(folder);
+        }
+    }
+    return {};
 }

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <vector>
 
+#include "platform/linux/qt_session_bus.h"
 #include "platform/x11/x11_display.h"
 
 namespace {
@@ -65,7 +66,9 @@ std::unique_ptr<QApplication> CreateX11Application(char* programPath, QString& f
     if (!chosen) {
         qputenv("QT_NO_GLIB", "1");
     }
+    QtSessionBus sessionBus;
     auto application = std::make_unique<QApplication>(qtArguments.Argc(), qtArguments.Argv());
+    sessionBus.Settle();
     if (!chosen) {
         qunsetenv("QT_NO_GLIB");
     }
