@@ -62,6 +62,9 @@ void X11WindowImage::Release() {
 }
 
 bool X11WindowImage::Prepare(WId window) {
+    if (m_usable && window != 0 && window == m_window) {
+        return true;  // asked already: Qt's connection stays the application's
+    }
     xcb_connection_t* connection = QtX11Connection();
     if (connection == nullptr || window == 0) {
         return false;
@@ -138,8 +141,7 @@ bool X11WindowImage::PutRect(WId window, const QImage& image, const QRect& rect)
 }
 
 bool X11WindowImage::Flush() {
-    return m_connection != nullptr && QtX11Connection() == m_connection &&
-           xcb_flush(m_connection) > 0;
+    return m_usable && m_connection != nullptr && xcb_flush(m_connection) > 0;
 }
 
 void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width, int top,
@@ -167,7 +169,11 @@ void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width
             PackRows(image, row, rows, x, width, m_layout, m_packed);
             data = m_packed.data();
         } else if (!direct) {
-            m_part.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+            const std::size_t pixels =
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
+            if (m_part.size() < pixels) {
+                m_part.resize(pixels);  // kept: no clearing of a fresh buffer each put
+            }
             for (int r = 0; r < rows; ++r) {
                 const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + r));
                 std::copy(line + x, line + x + width,
