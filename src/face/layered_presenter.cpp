@@ -23,8 +23,19 @@ LayeredPresenter::LayeredPresenter(QWidget& window)
       m_exposures(
           nullptr, [this](WId id) { return TakesExposure(id); },
           [this](WId id, const std::vector<QRect>& rects) {
-              for (const QRect& rect : rects) {
-                  m_image.PutRect(id, *m_shown, rect);
+              // What a window manager's copy of the outline uncovers comes as many
+              // slivers, one put for all of them costs the server less.
+              constexpr std::size_t kSeparatePuts = 4;
+              if (rects.size() > kSeparatePuts) {
+                  QRect all;
+                  for (const QRect& rect : rects) {
+                      all |= rect;
+                  }
+                  m_image.PutRect(id, *m_shown, all);
+              } else {
+                  for (const QRect& rect : rects) {
+                      m_image.PutRect(id, *m_shown, rect);
+                  }
               }
               m_image.Flush();
           }) {
