@@ -167,17 +167,17 @@ void FramePipeline::SetCompositor(bool compositor) {
     }
 }
 
-void FramePipeline::Show(const FrameModel& next, ShownChanges& changes) {
+FramePipeline::Made FramePipeline::Show(const FrameModel& next, ShownChanges& changes) {
     changes.Clear();
     std::optional<std::vector<FaceTransition>> transitions;
     if (!whole_ && shownFrame_) {
         transitions = TransitionsBetween(*shownFrame_, next, cells_);
         if (transitions && FromPatches(*transitions, next, changes)) {
             shownFrame_ = next;
-            return;
+            return Made::FromStoredChanges;
         }
     }
-    Draw(next, transitions, changes);
+    return Draw(next, transitions, changes);
 }
 
 void FramePipeline::Prepare(const std::vector<FrameModel>& ahead) {
@@ -216,9 +216,9 @@ bool FramePipeline::FromPatches(const std::vector<FaceTransition>& transitions,
     return true;
 }
 
-void FramePipeline::Draw(const FrameModel& next,
-                         const std::optional<std::vector<FaceTransition>>& transitions,
-                         ShownChanges& changes) {
+FramePipeline::Made FramePipeline::Draw(
+    const FrameModel& next, const std::optional<std::vector<FaceTransition>>& transitions,
+    ShownChanges& changes) {
     ++framesDrawn_;
     qCDebug(lcPipeline) << "drawn:" << next.TimeText << (transitions ? "new changes" : "other frame");
     FaceTextRows nextRows = drawnRows_;
@@ -249,6 +249,7 @@ void FramePipeline::Draw(const FrameModel& next,
     }
     shownFrame_ = next;
     shownRows_ = nextRows;
+    return whole ? Made::Whole : (transitions ? Made::Drawn : Made::DrawnOther);
 }
 
 void FramePipeline::TakeDrawnRows(const FaceDamage& damage, const FrameModel& next,

@@ -31,9 +31,16 @@ class FramePipeline {
     FramePipeline(QPainterFaceGraphics& surface, const FaceGeometry& geometry,
                   const FaceResources& resources, bool compositor);
 
+    // How a frame was made.
+    enum class Made {
+        FromStoredChanges,
+        Drawn,       // the rings and digits moved, in a way not seen before
+        DrawnOther,  // something else changed: texts, focus ring, buttons, scale
+        Whole,
+    };
     // Shows `next`: fills `changes` with what to send. The first frame, and the
     // first after a new look, is whole.
-    void Show(const FrameModel& next, ShownChanges& changes);
+    Made Show(const FrameModel& next, ShownChanges& changes);
 
     // Runs `ahead` (the frames of the coming seconds) through the pipeline on a copy
     // of the shown image, which stays as it is, keeping what they change: the first
@@ -56,7 +63,7 @@ class FramePipeline {
   private:
     bool FromPatches(const std::vector<FaceTransition>& transitions, const FrameModel& next,
                      ShownChanges& changes);
-    void Draw(const FrameModel& next, const std::optional<std::vector<FaceTransition>>& transitions,
+    Made Draw(const FrameModel& next, const std::optional<std::vector<FaceTransition>>& transitions,
               ShownChanges& changes);
     // Takes the drawn rows into the shown image; stores what each transition changed
     // where it can be told apart from the others.

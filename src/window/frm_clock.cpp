@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kHoverTrackingMs = 100;
+// How long the face must keep a new look before the coming minute is prepared for it.
+constexpr int kPrepareAfterChangeMs = 2000;
 // How often the end of a window manager's move is looked for.
 constexpr int kMoveEndPollMs = 30;
 
@@ -244,15 +246,18 @@ void FrmClock::DrawClock() {
             presenter_->CompositorActive());
         pipelineSettings_ = settings;
     }
-    const bool first = !pipeline_->ShownFrame();
-    pipeline_->Show(next, changes_);
+    const FramePipeline::Made made = pipeline_->Show(next, changes_);
     frame_ = next;
     if (presenter_->Show(pipeline_->Shown(), changes_)) {
         shownKey_ = std::move(key);
         ++framesPresented_;
     }
-    if (first) {
+    // A face that looks otherwise now (focus ring, buttons, texts) has a minute of
+    // its own to prepare: once the first frame is out, else once it has settled.
+    if (made == FramePipeline::Made::Whole) {
         prepareAhead_.start(0);
+    } else if (made == FramePipeline::Made::DrawnOther) {
+        prepareAhead_.start(kPrepareAfterChangeMs);
     }
 }
 
