@@ -2,41 +2,18 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <chrono>
-#include <thread>
 
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
 #include "app/find_clock_window.h"
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
+#include "config/frm_config.h"
 #include "platform/clock_starter.h"
 #include "platform/instance_lock.h"
 #include "settings/catalogue_changes.h"
+#include "settings/clock_names.h"
 
-namespace {
-
-// Longer than a clock's own bound on waiting for the store at exit.
-constexpr auto kStopWait = std::chrono::seconds(10);
-constexpr auto kStopPoll = std::chrono::milliseconds(20);
-
-// The clock's process holds its lock until it ends; false when it still does at
-// `deadline`.
-bool WaitUntilUnlocked(const QString& name, std::chrono::steady_clock::time_point deadline) {
-    const QString path = ClockLockPath(name);
-    if (path.isEmpty()) {
-        return true;
-    }
-    while (TryLockFile(path).HeldElsewhere) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(kStopPoll);
-    }
-    return true;
-}
-
-}  // namespace
 
 void LoadCatalogue(ClockApp& app) {
     LoadCatalogue(app.Registry, app.ClockCatalogue, [&app](const QString& caption) {
@@ -62,20 +39,20 @@ void RemoveClock(ClockApp& app, const QString& name) {
     RemoveClock(app.Registry, *app.Services.Autorun, name);
 }
 
-bool StopAndRemoveClock(ClockApp& app, const QString& name) {
+bool ClockEnded(ClockApp& app, const QString& name) {
     const QString clock = TrimAtNull(name);
-    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-    bool ended = true;
-    const bool own = clock.compare(app.ClockName, Qt::CaseInsensitive) == 0;
-    if (!own && app.Services.Windows) {
-        ClockWindows& windows = *app.Services.Windows;
-        const WindowHandle window =
-            windows.FindWindow(QString::fromUtf16(kClockWindowClass), ClockCaption(clock));
-        if (window != 0) {
-            ended = windows.CloseAndWait(window, kStopWait) && WaitUntilUnlocked(clock, deadline);
-        }
+    if (app.Services.Windows &&
+        app.Services.Windows->FindWindow(QString::fromUtf16(kClockWindowClass),
+                                         ClockCaption(clock)) != 0) {
+        return false;
     }
-    QCoreApplication::processEvents();
-    RemoveClock(app, clock);
-    return ended;
+    // Its process holds the lock until it ends, after its exit save.
+    const QString path = ClockLockPath(clock);
+    return path.isEmpty() || !TryLockFile(path).HeldElsewhere;
+}
+
+void ReportNotAnswering(ClockApp& app, const QStringList& names) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"),
+                    NotAnsweringMessage(names), QMessageBox::Ok, app.FrmConfig.data());
+    box.exec();
 }

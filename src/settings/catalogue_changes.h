@@ -24,9 +24,10 @@ AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
                         const QString& typedName, std::int32_t TimeZoneIndex,
                         const std::function<bool(const QString& name)>& startClock);
 
-// Removes every "{name}" from the stored catalogue (rewritten even when nothing
-// was removed), deletes the clock's key with its values and its Run entry. The
-// clock's alarm file stays. "Default" stays listed, since it is never stored.
+// Removes every entry listed as `name` from the stored catalogue (rewritten even
+// when nothing was removed), deletes the clock's key with its values and its Run
+// entry. The clock's alarm file stays. "Default" stays listed, since it is never
+// stored. A name the command line refuses loses its catalogue entry only.
 void RemoveClock(Registry& registry, AutorunStore& autorun, const QString& name);
 
 // "HKEY_CURRENT_USER\Software\Quorv Clock": the parent of every clock's key.

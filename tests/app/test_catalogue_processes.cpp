@@ -86,7 +86,10 @@ class TestCatalogueProcesses : public QObject {
 
         // Closed, waited for until its process let go of its lock, then removed: its exit
         // wrote the autostart entry and saved before the removal took both away.
-        QVERIFY(StopAndRemoveClock(app, "Beijing"));
+        QVERIFY(!ClockEnded(app, "Beijing"));
+        QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+        QTRY_VERIFY(ClockEnded(app, "Beijing"));
+        RemoveClock(app, "Beijing");
         QTRY_VERIFY(Ended(pid_t(pid.first())));
         QCOMPARE(windows_.FindWindow(kClockClass, Caption("Beijing")), 0u);
         QVERIFY(!store.KeyExists("Software\\Quorv Clock\\Beijing"));
@@ -95,9 +98,8 @@ class TestCatalogueProcesses : public QObject {
         QVERIFY(!autostart.ReadEntry(AutorunValueName("Beijing")));
         QVERIFY(QFile::exists(alarms));
 
-        // Not running: removed at once.
-        LoadCatalogue(app);
-        QVERIFY(StopAndRemoveClock(app, "Nowhere"));
+        // Never ran.
+        QVERIFY(ClockEnded(app, "Nowhere"));
     }
 
     // Every clock writes its autostart entry when it ends with Autorun 0 (the
