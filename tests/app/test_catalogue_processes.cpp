@@ -180,6 +180,40 @@ class TestCatalogueProcesses : public QObject {
         }
     }
 
+    // The options are answered on standard output, with nothing written; after
+    // "--" the same text is a clock's name.
+    void optionsAreAnsweredAndDashDashEndsThem_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: quorv-clock [NAME]\n");
+        QTest::newRow("-h") << "-h" << QByteArray("Usage: quorv-clock [NAME]\n");
+        QTest::newRow("--version") << "--version" << QByteArray("quorv-clock 1.3.68\n");
+    }
+    void optionsAreAnsweredAndDashDashEndsThem() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, answer);
+        QProcess answered;
+        answered.start(ClockProgram(), {option});
+        QVERIFY(answered.waitForFinished(kClockStartTimeoutMs));
+        QCOMPARE(answered.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(answered.exitCode(), 0);
+        QVERIFY(answered.readAllStandardOutput().startsWith(answer));
+        QCOMPARE(answered.readAllStandardError(), QByteArray());
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QCOMPARE(QDir(config).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+
+        ClockProcess clock({"--", option});
+        const WindowHandle window = WaitForWindow(Caption(option));
+        QVERIFY(window != 0);
+        QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+        QVERIFY(clock.EndsWith(0));
+        XdgAutostart autostart(DefaultAutostartFolder());
+        QCOMPARE(AutorunState(autostart, QFileInfo(ClockProgram()).canonicalFilePath(), option), 0);
+        // The session starts it as the same clock.
+        QVERIFY(ReadAll(autostart.EntryFile(AutorunValueName(option)))
+                    .contains("\"--\" \"" + option.toUtf8() + "\"\n"));
+    }
+
     // With more clocks than "Default" and no name, the chooser decides.
     void chooserStartsTheSelectedClock_data() {
         QTest::addColumn<QString>("keys");  // typed into the chooser; empty: its close box
