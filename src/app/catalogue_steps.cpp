@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <optional>
+#include <vector>
 
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
@@ -13,6 +15,11 @@
 #include "platform/instance_lock.h"
 #include "settings/catalogue_changes.h"
 #include "settings/clock_names.h"
+#include "settings/clock_settings.h"
+#include "face/face_geometry.h"
+#include "platform/display_monitors.h"
+#include "window/new_clock_place.h"
+#include "window/work_area_rule.h"
 
 
 void LoadCatalogue(ClockApp& app) {
@@ -22,10 +29,71 @@ void LoadCatalogue(ClockApp& app) {
     });
 }
 
+namespace {
+
+std::int32_t Twips(std::int32_t pixels) {
+    return pixels * 15;
+}
+
+// A clock's stored place and face, in pixels; nullopt for a clock that never
+// stored a place.
+std::optional<ScreenRect> StoredFace(const Registry& registry, const QString& name) {
+    const QString key = ClockRegistryPath(name);
+    const RegValue left = registry.ReadRegValue(key, QStringLiteral("Left"));
+    const RegValue top = registry.ReadRegValue(key, QStringLiteral("Top"));
+    if (left.IsEmpty() || top.IsEmpty()) {
+        return std::nullopt;
+    }
+    ClockSettings settings{};
+    ResetSettings(settings, true);
+    for (const auto& [value, field] :
+         {std::pair{"ClockRadius", &ClockSettings::ClockRadius},
+          std::pair{"HourCircleWidth", &ClockSettings::HourCircleWidth},
+          std::pair{"MinuteCircleWidth", &ClockSettings::MinuteCircleWidth},
+          std::pair{"SecondCircleWidth", &ClockSettings::SecondCircleWidth}}) {
+        const RegValue stored = registry.ReadRegValue(key, QString::fromLatin1(value));
+        if (stored.IsNumber()) {
+            settings.*field = stored.AsNumber();
+        }
+    }
+    const std::int32_t side = FaceSide(ComputeFaceGeometry(settings));
+    const std::int32_t x = left.AsNumber() / 15;
+    const std::int32_t y = top.AsNumber() / 15;
+    return ScreenRect{x, y, x + side, y + side};
+}
+
+// Beside this clock, on its monitor, clear of the other clocks' stored places.
+NewClockStoredPlace PlaceForNewClock(const ClockApp& app) {
+    const std::int32_t side = FaceSide(app.FaceGeometry);
+    const std::int32_t x = app.ClockSettings.Left / app.TwipsPerPixelX;
+    const std::int32_t y = app.ClockSettings.Top / app.TwipsPerPixelY;
+    const ScreenRect adder{x, y, x + side, y + side};
+    std::vector<ScreenRect> taken{adder};
+    for (std::int32_t k = 0; k < app.ClockCatalogue.CatalogueCount; ++k) {
+        const QString name = TrimAtNull(app.ClockCatalogue.Entries[k].Name);
+        if (name.compare(app.ClockName, Qt::CaseInsensitive) != 0 &&
+            !CommandLineNameRefusal(name, true)) {
+            if (const std::optional<ScreenRect> face = StoredFace(app.Registry, name)) {
+                taken.push_back(*face);
+            }
+        }
+    }
+    ClockSettings fresh{};
+    ResetSettings(fresh, true);
+    const ScreenRect work =
+        WorkAreaOf(app.MonitorTable, app.ClockSettings.MonitorID, PrimaryWorkArea());
+    const NewClockPlacement place =
+        NewClockPlace(adder, FaceSide(ComputeFaceGeometry(fresh)), work, taken);
+    return {Twips(place.Left), Twips(place.Top), app.ClockSettings.MonitorID};
+}
+
+}  // namespace
+
 bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneIndex) {
-    const AddClockResult result =
-        AddClock(app.Registry, app.ClockCatalogue, typedName, TimeZoneIndex,
-                 [&app](const QString& name) { return StartClockProcess(app.ProgramFile, name); });
+    const AddClockResult result = AddClock(
+        app.Registry, app.ClockCatalogue, typedName, TimeZoneIndex,
+        [&app](const QString& name) { return StartClockProcess(app.ProgramFile, name); },
+        PlaceForNewClock(app));
     if (result.Refusal) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"), *result.Refusal,
                         QMessageBox::Ok);

@@ -21,7 +21,8 @@ QString CatalogueValue() {
 
 AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
                         const QString& typedName, std::int32_t TimeZoneIndex,
-                        const std::function<bool(const QString& name)>& startClock) {
+                        const std::function<bool(const QString& name)>& startClock,
+                        const std::optional<NewClockStoredPlace>& place) {
     AddClockResult result;
     result.Name = TrimAtNull(typedName);
     result.Refusal = NewClockNameRefusal(catalogue, ReadStoredCatalogue(registry), result.Name);
@@ -40,11 +41,16 @@ AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
         result.Refusal = QString::fromUtf16(kCatalogueTooLongMessage);
         return result;
     }
-    registry.WriteRegValues(
-        ClockRegistryPath(result.Name),
-        {{QStringLiteral("Enable"), QStringLiteral("1"), REG_DWORD},
-         {QStringLiteral("TimeZoneIndex"), QString::number(TimeZoneIndex), REG_DWORD},
-         {QStringLiteral("ClockTheme"), QStringLiteral("1"), REG_DWORD}});
+    QList<Registry::ValueWrite> values{
+        {QStringLiteral("Enable"), QStringLiteral("1"), REG_DWORD},
+        {QStringLiteral("TimeZoneIndex"), QString::number(TimeZoneIndex), REG_DWORD},
+        {QStringLiteral("ClockTheme"), QStringLiteral("1"), REG_DWORD}};
+    if (place) {
+        values.append({QStringLiteral("Left"), QString::number(place->Left), REG_DWORD});
+        values.append({QStringLiteral("Top"), QString::number(place->Top), REG_DWORD});
+        values.append({QStringLiteral("MonitorID"), QString::number(place->MonitorID), REG_DWORD});
+    }
+    registry.WriteRegValues(ClockRegistryPath(result.Name), values);
     result.Started = startClock && startClock(result.Name);
     return result;
 }

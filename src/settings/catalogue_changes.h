@@ -15,14 +15,23 @@ struct AddClockResult {
     bool Started = false;
 };
 
+// Where a new clock first stands: its "Left" and "Top" (twips) and "MonitorID".
+struct NewClockStoredPlace {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t MonitorID = 0;
+};
+
 // Adds the clock `typedName` (trimmed) to the stored catalogue, prepares its key
-// ("Enable" 1, "TimeZoneIndex", "ClockTheme" 1) and starts it with `startClock`.
+// ("Enable" 1, "TimeZoneIndex", "ClockTheme" 1, and `place` when given) and
+// starts it with `startClock`.
 // Refused, with the message of NewClockNameRefusal, against `catalogue` as last
 // loaded and the text stored now. The steps after the checks stand alone; the
 // catalogue in memory is not changed (the caller loads it again).
 AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
                         const QString& typedName, std::int32_t TimeZoneIndex,
-                        const std::function<bool(const QString& name)>& startClock);
+                        const std::function<bool(const QString& name)>& startClock,
+                        const std::optional<NewClockStoredPlace>& place = std::nullopt);
 
 // Removes every entry listed as `name` from the stored catalogue (rewritten even
 // when nothing was removed), deletes the clock's key with its values and its Run
