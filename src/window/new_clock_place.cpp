@@ -42,6 +42,9 @@ NewClockPlacement NewClockPlace(const ScreenRect& adder, std::int32_t side,
     const std::int32_t reachY = reach(workArea.Bottom - workArea.Top, stepY);
     for (const std::int32_t row : NearestFirst(reachY)) {
         for (const std::int32_t column : NearestFirst(reachX)) {
+            if (row == 0 && column == 0) {
+                continue;  // the adder's own place, whatever size it has
+            }
             const ScreenRect place{adder.Left + column * stepX, adder.Top + row * stepY,
                                    adder.Left + column * stepX + side,
                                    adder.Top + row * stepY + side};

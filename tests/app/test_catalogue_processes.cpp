@@ -24,6 +24,7 @@
 #include "support/clock_process.h"
 #include "support/test_home.h"
 #include "support/test_server.h"
+#include "window/new_clock_place.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ std::unique_ptr<ClockProcess> StartWithRawName(const QByteArray& name) {
     }
     return std::make_unique<ClockProcess>(
         QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\"", ClockProgram()}, "/bin/sh");
+}
+
+// Where a window stands on the screen, as xdotool reports it.
+QPoint WindowPosition(WindowHandle window) {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
+    xdotool.waitForFinished(10000);
+    QPoint at(-1, -1);
+    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("X=")) {
+            at.setX(line.mid(2).toInt());
+        } else if (line.startsWith("Y=")) {
+            at.setY(line.mid(2).toInt());
+        }
+    }
+    return at;
 }
 
 }  // namespace
@@ -69,6 +86,13 @@ class TestCatalogueProcesses : public QObject {
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "Enable").AsNumber(), 1);
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "TimeZoneIndex").AsNumber(), 74);
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "ClockTheme").AsNumber(), 1);
+        // Beside the clock that added it (here one without a face at 0,0), not over it.
+        QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "Left").AsNumber(),
+                 (246 + kNewClockGap) * 15);
+        QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "Top").AsNumber(), 0);
+        if (!test_server::OnXwayland()) {  // Weston places X windows as it sees fit
+            QCOMPARE(WindowPosition(window), QPoint(246 + kNewClockGap, 0));
+        }
 
         const QList<std::uint32_t> pid = x11_.Items(window, "_NET_WM_PID");
         QCOMPARE(pid.size(), 1);

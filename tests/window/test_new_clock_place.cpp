@@ -59,6 +59,9 @@ class TestNewClockPlace : public QObject {
             << corner << kSide << kWhole << Rects{Face(kStep + 100, 100)} << 3 * kStep << 0;
         QTest::newRow("no work area known") << corner << kSide << ScreenRect{} << Rects{} << kStep
                                             << 0;
+        // An adder without a face yet (its size unknown) still keeps its place.
+        QTest::newRow("adder without a face") << ScreenRect{0, 0, 0, 0} << kSide << kWhole << Rects{}
+                                              << kSide + kNewClockGap << 0;
         QTest::newRow("no free place: right of the adder, inside")
             << Face(1280 - kSide, 1024 - kSide) << kSide << ScreenRect{1000, 700, 1280, 1024}
             << Rects{} << 1280 - kSide << 1024 - kSide;
