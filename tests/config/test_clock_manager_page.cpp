@@ -69,25 +69,9 @@ void Xdotool(const QStringList& arguments) {
     QProcess::execute(QStringLiteral("xdotool"), arguments);
 }
 
-void ClickAt(WindowHandle window, int x, int y, const QString& button = QStringLiteral("1")) {
+void ClickAt(WindowHandle window, int x, int y) {
     Xdotool({"mousemove", "--window", QString::number(window), QString::number(x),
-             QString::number(y), "click", button});
-}
-
-QSize WindowSize(WindowHandle window) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {"getwindowgeometry", "--shell", QString::number(window)});
-    xdotool.waitForFinished(10000);
-    QSize size;
-    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("WIDTH=")) {
-            size.setWidth(line.mid(6).toInt());
-        } else if (line.startsWith("HEIGHT=")) {
-            size.setHeight(line.mid(7).toInt());
-        }
-    }
-    return size;
+             QString::number(y), "click", "1"});
 }
 
 // The windows shown whose titles match the pattern.
@@ -306,26 +290,25 @@ class TestClockManagerPage : public QObject {
         const WindowHandle face = WaitForWindow(windows_, Caption("北京"));
         QVERIFY(face != 0);
         const pid_t pid = PidOf(face);
-        // Its settings through its pop-up menu ("配置（&C）"), the tab "外观", the
-        // first colour's "...".
+        // Its settings by Page Up on its face, which has the keyboard once the
+        // window manager made it active (the face's middle may be transparent,
+        // so no click there), then the tab "外观" and the first colour's "...".
         const QString dialogTitle = QStringLiteral("^Quorv Clock 设置$");
-        const auto shownOfClock = [] {
-            QProcess xdotool;
-            xdotool.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--class", kClockClass});
-            xdotool.waitForFinished(10000);
-            return xdotool.readAllStandardOutput().count('\n');
-        };
-        QCOMPARE(shownOfClock(), 1);
-        const QSize size = WindowSize(face);
-        ClickAt(face, size.width() / 2, size.height() / 2, QStringLiteral("3"));
-        QTRY_COMPARE_WITH_TIMEOUT(shownOfClock(), 2, kClockStartTimeoutMs);
-        Xdotool({"key", "c"});
+        QVERIFY(windows_.BringToFront(face));
+        QTRY_COMPARE_WITH_TIMEOUT(x11_.ActiveWindow(), face, kClockStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(x11_.InputFocus(), face, kClockStartTimeoutMs);
+        Xdotool({"key", "Prior"});
         QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(dialogTitle).size(), 1, kClockStartTimeoutMs);
         const WindowHandle dialog = ShownWindows(dialogTitle).constFirst().toUInt();
-        ClickAt(dialog, 8 + 81 + 42, 24);
-        ClickAt(dialog, 20 + 308 + 10, 42 + 147 + 10);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(QStringLiteral("^(Select Color|选择颜色)$")).size(), 1,
-                                  kClockStartTimeoutMs);
+        const QString colourTitle = QStringLiteral("^(Select Color|选择颜色)$");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                ClickAt(dialog, 8 + 81 + 42, 24);
+                ClickAt(dialog, 20 + 308 + 10, 42 + 147 + 10);
+                return QTest::qWaitFor([&] { return ShownWindows(colourTitle).size() == 1; },
+                                       1000);
+            },
+            kClockStartTimeoutMs));
 
         RunningClock own(QString::fromUtf16(kDefaultClockName));
         ClockManagerPage& page = OpenedPage(own);
