@@ -90,9 +90,9 @@ void ClockManagerPage::CmdTimeZone(int index) {
     // Adding may show a message, and closing another clock lets events run; the
     // dialog may be gone when they return.
     const QPointer<ClockManagerPage> alive(this);
-    // A delete still waiting for its clocks is finished first, with what has
-    // ended by now, so that no clock is left half deleted.
-    if (index != T::kRefresh && !FinishPendingDelete()) {
+    // The commands are off while a delete waits for its clocks; one called all
+    // the same finishes that delete first, so that no clock is left half deleted.
+    if (!FinishPendingDelete()) {
         return;
     }
     ManagerWait wait;
@@ -123,6 +123,7 @@ void ClockManagerPage::CmdTimeZone(int index) {
 void ClockManagerPage::AwaitThenRefresh(const ManagerWait& wait) {
     wait_ = wait;
     waitEnd_ = QDeadlineTimer(wait.DeletePending() ? kStopBoundMs : kSettleMs);
+    EnableCommands(!wait.DeletePending());
     PollWait();
 }
 
@@ -148,7 +149,17 @@ bool ClockManagerPage::FinishPendingDelete() {
     // Its message runs a loop of its own, in which this page may go.
     const QPointer<ClockManagerPage> alive(this);
     const ManagerWait after = rules_.FinishDelete(pending);
-    return alive && !after.ProcessEnds;
+    if (!alive || after.ProcessEnds) {
+        return false;
+    }
+    EnableCommands(true);
+    return true;
+}
+
+void ClockManagerPage::EnableCommands(bool enabled) {
+    for (QPushButton* button : CmdTimeZoneButtons) {
+        button->setEnabled(enabled);
+    }
 }
 
 bool ClockManagerPage::eventFilter(QObject* watched, QEvent* event) {

@@ -21,7 +21,8 @@ class QPushButton;
 // operation it waits, with the dialog and the clock running on, until the
 // windows of the clocks it started or closed have appeared or gone, at most a
 // second (a delete: until the closed clocks have ended, at most kStopBoundMs,
-// then the rest of the delete), then shows the catalogue again.
+// then the rest of the delete, with the commands off meanwhile), then shows the
+// catalogue again.
 class ClockManagerPage : public QWidget {
     Q_OBJECT
   public:
@@ -55,6 +56,7 @@ class ClockManagerPage : public QWidget {
     // The rest of a delete whose wait is on; false when the page or the
     // process goes with it.
     bool FinishPendingDelete();
+    void EnableCommands(bool enabled);
 
     std::unique_ptr<ClockManagerHost> host_;
     ClockManagerRules rules_;

@@ -358,12 +358,15 @@ class TestClockManagerPage : public QObject {
         const LoopGaps gaps;
         Tick(page, 1);
         page.CmdTimeZoneButtons[T::kDelete]->click();
+        QVERIFY(page.Waiting());
+        QVERIFY(!page.CmdTimeZoneButtons[T::kRefresh]->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kClockStartTimeoutMs);
         QVERIFY2(gaps.Longest() < 500, qPrintable(QString::number(gaps.Longest())));
         QVERIFY(own.App->FrmClock->FramesPresented() >= frames + 5);
         QCOMPARE(told, "Quorv Clock Error|" + NotAnsweringMessage({"Beijing"}));
         QTRY_VERIFY(!page.Waiting());
         QCOMPARE(Texts(page), QStringList({"Default" + kRunning, "Beijing" + kRunning}));
+        QVERIFY(page.CmdTimeZoneButtons[T::kDelete]->isEnabled());
         QCOMPARE(StoredCatalogue(), QStringLiteral("{Beijing}"));
         QCOMPARE(ClockTraces("Beijing"), before);
 
