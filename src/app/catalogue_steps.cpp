@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <chrono>
-#include <thread>
+#include <optional>
+#include <vector>
 
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
@@ -14,30 +14,13 @@
 #include "platform/clock_starter.h"
 #include "platform/instance_lock.h"
 #include "settings/catalogue_changes.h"
+#include "settings/clock_names.h"
+#include "settings/clock_settings.h"
+#include "face/face_geometry.h"
+#include "platform/display_monitors.h"
+#include "window/new_clock_place.h"
+#include "window/work_area_rule.h"
 
-namespace {
-
-// Longer than a clock's own bound on waiting for the store at exit.
-constexpr auto kStopWait = std::chrono::seconds(10);
-constexpr auto kStopPoll = std::chrono::milliseconds(20);
-
-// The clock's process holds its lock until it ends; false when it still does at
-// `deadline`.
-bool WaitUntilUnlocked(const QString& name, std::chrono::steady_clock::time_point deadline) {
-    const QString path = ClockLockPath(name);
-    if (path.isEmpty()) {
-        return true;
-    }
-    while (TryLockFile(path).HeldElsewhere) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(kStopPoll);
-    }
-    return true;
-}
-
-}  // namespace
 
 void LoadCatalogue(ClockApp& app) {
     LoadCatalogue(app.Registry, app.ClockCatalogue, [&app](const QString& caption) {
@@ -45,6 +28,66 @@ void LoadCatalogue(ClockApp& app) {
                                     : WindowHandle{0};
     });
 }
+
+namespace {
+
+std::int32_t Twips(std::int32_t pixels) {
+    return pixels * 15;
+}
+
+// A clock's stored place and face, in pixels; nullopt for a clock that never
+// stored a place.
+std::optional<ScreenRect> StoredFace(const Registry& registry, const QString& name) {
+    const QString key = ClockRegistryPath(name);
+    const RegValue left = registry.ReadRegValue(key, QStringLiteral("Left"));
+    const RegValue top = registry.ReadRegValue(key, QStringLiteral("Top"));
+    if (left.IsEmpty() || top.IsEmpty()) {
+        return std::nullopt;
+    }
+    ClockSettings settings{};
+    ResetSettings(settings, true);
+    for (const auto& [value, field] :
+         {std::pair{"ClockRadius", &ClockSettings::ClockRadius},
+          std::pair{"HourCircleWidth", &ClockSettings::HourCircleWidth},
+          std::pair{"MinuteCircleWidth", &ClockSettings::MinuteCircleWidth},
+          std::pair{"SecondCircleWidth", &ClockSettings::SecondCircleWidth}}) {
+        const RegValue stored = registry.ReadRegValue(key, QString::fromLatin1(value));
+        if (stored.IsNumber()) {
+            settings.*field = stored.AsNumber();
+        }
+    }
+    const std::int32_t side = FaceSide(ComputeFaceGeometry(settings));
+    const std::int32_t x = left.AsNumber() / 15;
+    const std::int32_t y = top.AsNumber() / 15;
+    return ScreenRect{x, y, x + side, y + side};
+}
+
+// Beside this clock, on its monitor, clear of the other clocks' stored places.
+NewClockStoredPlace PlaceForNewClock(const ClockApp& app) {
+    const std::int32_t side = FaceSide(app.FaceGeometry);
+    const std::int32_t x = app.ClockSettings.Left / app.TwipsPerPixelX;
+    const std::int32_t y = app.ClockSettings.Top / app.TwipsPerPixelY;
+    const ScreenRect adder{x, y, x + side, y + side};
+    std::vector<ScreenRect> taken{adder};
+    for (std::int32_t k = 0; k < app.ClockCatalogue.CatalogueCount; ++k) {
+        const QString name = TrimAtNull(app.ClockCatalogue.Entries[k].Name);
+        if (name.compare(app.ClockName, Qt::CaseInsensitive) != 0 &&
+            !CommandLineNameRefusal(name, true)) {
+            if (const std::optional<ScreenRect> face = StoredFace(app.Registry, name)) {
+                taken.push_back(*face);
+            }
+        }
+    }
+    ClockSettings fresh{};
+    ResetSettings(fresh, true);
+    const ScreenRect work =
+        WorkAreaOf(app.MonitorTable, app.ClockSettings.MonitorID, PrimaryWorkArea());
+    const NewClockPlacement place =
+        NewClockPlace(adder, FaceSide(ComputeFaceGeometry(fresh)), work, taken);
+    return {Twips(place.Left), Twips(place.Top), app.ClockSettings.MonitorID};
+}
+
+}  // namespace
 
 bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneIndex) {
     // A clock added from one on "自动" follows its zone's rules too; the others
@@ -56,7 +99,7 @@ bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneInde
     const AddClockResult result = AddClock(
         app.Registry, app.ClockCatalogue, typedName, TimeZoneIndex,
         [&app](const QString& name) { return StartClockProcess(app.ProgramFile, name); },
-        timeStandard);
+        timeStandard, PlaceForNewClock(app));
     if (result.Refusal) {
         // Over the settings dialog, whose manager page adds the clock.
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"), *result.Refusal,
@@ -71,20 +114,20 @@ void RemoveClock(ClockApp& app, const QString& name) {
     RemoveClock(app.Registry, *app.Services.Autorun, name);
 }
 
-bool StopAndRemoveClock(ClockApp& app, const QString& name) {
+bool ClockEnded(ClockApp& app, const QString& name) {
     const QString clock = TrimAtNull(name);
-    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
-    bool ended = true;
-    const bool own = clock.compare(app.ClockName, Qt::CaseInsensitive) == 0;
-    if (!own && app.Services.Windows) {
-        ClockWindows& windows = *app.Services.Windows;
-        const WindowHandle window =
-            windows.FindWindow(QString::fromUtf16(kClockWindowClass), ClockCaption(clock));
-        if (window != 0) {
-            ended = windows.CloseAndWait(window, kStopWait) && WaitUntilUnlocked(clock, deadline);
-        }
+    if (app.Services.Windows &&
+        app.Services.Windows->FindWindow(QString::fromUtf16(kClockWindowClass),
+                                         ClockCaption(clock)) != 0) {
+        return false;
     }
-    QCoreApplication::processEvents();
-    RemoveClock(app, clock);
-    return ended;
+    // Its process holds the lock until it ends, after its exit save.
+    const QString path = ClockLockPath(clock);
+    return path.isEmpty() || !TryLockFile(path).HeldElsewhere;
+}
+
+void ReportNotAnswering(ClockApp& app, const QStringList& names) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"),
+                    NotAnsweringMessage(names), QMessageBox::Ok, app.FrmConfig.data());
+    box.exec();
 }

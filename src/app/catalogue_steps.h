@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class ClockApp;
@@ -22,9 +23,11 @@ bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneInde
 // whether it runs or not; its alarm file stays.
 void RemoveClock(ClockApp& app, const QString& name);
 
-// Closes the clock's window when it runs in another process, waits (at most a
-// few seconds) until that process has saved and ended, then RemoveClock, so that
-// its exit save cannot bring the key back. false when it did not end in time (it
-// is removed all the same). This process's own clock is not closed here: the
-// caller ends it itself.
-bool StopAndRemoveClock(ClockApp& app, const QString& name);
+// Whether the clock no longer runs: no window of it on the display, and no
+// process holding its lock (which a clock keeps until after its exit save).
+// Asked without waiting.
+bool ClockEnded(ClockApp& app, const QString& name);
+
+// Tells the user which clocks did not end when asked to, and so were not deleted
+// (title "Quorv Clock Error", over the settings dialog when it is open).
+void ReportNotAnswering(ClockApp& app, const QStringList& names);

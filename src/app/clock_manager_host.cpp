@@ -23,8 +23,12 @@ bool ClockManagerAppHost::AddClock(const QString& typedName, std::int32_t TimeZo
     return ::AddClock(app_, typedName, TimeZoneIndex);
 }
 
-void ClockManagerAppHost::StopAndRemoveClock(const QString& name) {
-    ::StopAndRemoveClock(app_, name);
+bool ClockManagerAppHost::ClockEnded(const QString& name) {
+    return ::ClockEnded(app_, name);
+}
+
+void ClockManagerAppHost::ReportNotAnswering(const QStringList& names) {
+    ::ReportNotAnswering(app_, names);
 }
 
 void ClockManagerAppHost::RemoveClock(const QString& name) {

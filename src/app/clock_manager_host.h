@@ -13,8 +13,9 @@ class ClockManagerAppHost : public ClockManagerHost {
     const ClockCatalogue& Catalogue() const override;
     void LoadCatalogue() override;
     bool AddClock(const QString& typedName, std::int32_t TimeZoneIndex) override;
-    void StopAndRemoveClock(const QString& name) override;
     void RemoveClock(const QString& name) override;
+    bool ClockEnded(const QString& name) override;
+    void ReportNotAnswering(const QStringList& names) override;
     void StartClock(const QString& name) override;
     void CloseClockWindow(std::uint32_t window) override;
     void ExitClock(bool save) override;

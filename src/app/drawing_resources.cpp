@@ -10,6 +10,7 @@
 #include "app/zone_time_steps.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
+#include "platform/x11/close_request_watch.h"
 #include "platform/x11/window_gone_watch.h"
 #include "window/frm_clock.h"
 
@@ -47,11 +48,16 @@ void CreateClockWindow(ClockApp& app) {
     QObject::connect(window, &FrmClock::AboutBoxRequested, window, [&app] { OpenAboutBox(app); });
     QObject::connect(window, &FrmClock::WindowSettingsChanged, window,
                      [&app] { StoreWindowSettings(app); });
-    auto* gone = new WindowGoneWatch(window, [window]() -> WId {
+    const auto nativeWindow = [window]() -> WId {
         // Only an existing platform window is asked for its id; winId() would make one.
         const QWindow* handle = window->windowHandle();
         return handle != nullptr && handle->handle() != nullptr ? handle->winId() : 0;
-    });
+    };
+    auto* gone = new WindowGoneWatch(window, nativeWindow);
+    // Also while a modal dialog of the clock blocks the window.
+    auto* closeRequest = new CloseRequestWatch(window, nativeWindow);
+    QObject::connect(closeRequest, &CloseRequestWatch::CloseRequested, window,
+                     [&app] { ExitClockOnRequest(app); });
     QObject::connect(gone, &WindowGoneWatch::Gone, window,
                      [&app] { ExitClock(app, true); });
     // Timer3: the alarms, on the wake of the second's frame.

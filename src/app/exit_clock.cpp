@@ -1,6 +1,8 @@
 #include "app/exit_clock.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <chrono>
 
 #include "app/alarm_steps.h"
@@ -50,7 +52,40 @@ void StopGdiPlus(ClockApp& app) {
     }
 }
 
+// Rejects every modal dialog of the process, the innermost first; true when one
+// was shown. A dialog's loop ends only once the handler that rejected it has
+// returned.
+bool RejectModalDialogs() {
+    bool any = false;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        any = true;
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+        if (QApplication::activeModalWidget() == modal) {
+            break;  // it would not go; ExitClock closes its owner
+        }
+    }
+    return any;
+}
+
 }  // namespace
+
+void ExitClockOnRequest(ClockApp& app) {
+    if (app.ExitClockBegun) {
+        return;
+    }
+    if (RejectModalDialogs() && app.FrmClock) {
+        // Again from the loop beneath, once the dialogs' own loops have ended:
+        // closing the settings dialog inside them would delete the dialogs
+        // their callers still use.
+        QTimer::singleShot(0, app.FrmClock.get(), [&app] { ExitClockOnRequest(app); });
+        return;
+    }
+    ExitClock(app, true);
+}
 
 void ExitClock(ClockApp& app, bool save) {
     if (app.ExitClockBegun) {

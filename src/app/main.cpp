@@ -1,4 +1,8 @@
+#include <cstdio>
+
+#include "app/install_record.h"
 #include "app/mod_main.h"
+#include "common/command_line_options.h"
 
 int main(int argc, char** argv) {
     // The clock's name is the whole argument text, so the arguments are taken
@@ -11,5 +15,16 @@ int main(int argc, char** argv) {
         commandLine.ArgumentsDecoded =
             commandLine.ArgumentsDecoded && commandLine.Arguments.last().toLocal8Bit() == bytes;
     }
+    // Answered without a display.
+    const CommandLineRequest request = ReadCommandLineOptions(commandLine.Arguments);
+    if (request.Request == CommandLineRequest::Help) {
+        std::fputs(qPrintable(CommandLineHelpText(QStringLiteral("quorv-clock"))), stdout);
+        return 0;
+    }
+    if (request.Request == CommandLineRequest::Version) {
+        std::printf("quorv-clock %s\n", qPrintable(ProgramVersionText()));
+        return 0;
+    }
+    commandLine.Arguments = request.ClockArguments;
     return Main(commandLine);
 }

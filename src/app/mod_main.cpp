@@ -86,7 +86,7 @@ void CatchEndOfSession(ClockApp& app) {
             }
             return;
         }
-        ExitClock(app, true);
+        ExitClockOnRequest(app);
     });
 }
 

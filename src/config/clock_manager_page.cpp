@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 #include "config/page_controls.h"
 
@@ -89,6 +90,11 @@ void ClockManagerPage::CmdTimeZone(int index) {
     // Adding may show a message, and closing another clock lets events run; the
     // dialog may be gone when they return.
     const QPointer<ClockManagerPage> alive(this);
+    // The commands are off while a delete waits for its clocks; one called all
+    // the same finishes that delete first, so that no clock is left half deleted.
+    if (!FinishPendingDelete()) {
+        return;
+    }
     ManagerWait wait;
     switch (index) {
         case T::kAdd:
@@ -116,17 +122,43 @@ void ClockManagerPage::CmdTimeZone(int index) {
 
 void ClockManagerPage::AwaitThenRefresh(const ManagerWait& wait) {
     wait_ = wait;
-    waitEnd_ = QDeadlineTimer(kSettleMs);
+    waitEnd_ = QDeadlineTimer(wait.DeletePending() ? kStopBoundMs : kSettleMs);
+    EnableCommands(!wait.DeletePending());
     PollWait();
 }
 
 void ClockManagerPage::PollWait() {
-    if (rules_.WaitOver(wait_) || waitEnd_.hasExpired()) {
-        RefreshClockList();
+    if (!rules_.WaitOver(wait_) && !waitEnd_.hasExpired()) {
+        if (!poll_.isActive()) {
+            poll_.start();
+        }
         return;
     }
-    if (!poll_.isActive()) {
-        poll_.start();
+    poll_.stop();
+    if (FinishPendingDelete()) {
+        RefreshClockList();
+    }
+}
+
+bool ClockManagerPage::FinishPendingDelete() {
+    if (!wait_.DeletePending()) {
+        return true;
+    }
+    poll_.stop();
+    const ManagerWait pending = std::exchange(wait_, ManagerWait{});
+    // Its message runs a loop of its own, in which this page may go.
+    const QPointer<ClockManagerPage> alive(this);
+    const ManagerWait after = rules_.FinishDelete(pending);
+    if (!alive || after.ProcessEnds) {
+        return false;
+    }
+    EnableCommands(true);
+    return true;
+}
+
+void ClockManagerPage::EnableCommands(bool enabled) {
+    for (QPushButton* button : CmdTimeZoneButtons) {
+        button->setEnabled(enabled);
     }
 }
 

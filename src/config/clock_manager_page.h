@@ -20,7 +20,9 @@ class QPushButton;
 // shows ClockManagerRules' list and hands every click and tick to it. After an
 // operation it waits, with the dialog and the clock running on, until the
 // windows of the clocks it started or closed have appeared or gone, at most a
-// second, then shows the catalogue again.
+// second (a delete: until the closed clocks have ended, at most kStopBoundMs,
+// then the rest of the delete, with the commands off meanwhile), then shows the
+// catalogue again.
 class ClockManagerPage : public QWidget {
     Q_OBJECT
   public:
@@ -51,6 +53,10 @@ class ClockManagerPage : public QWidget {
     // Until the wait is over or its second has passed; then the list again.
     void AwaitThenRefresh(const ManagerWait& wait);
     void PollWait();
+    // The rest of a delete whose wait is on; false when the page or the
+    // process goes with it.
+    bool FinishPendingDelete();
+    void EnableCommands(bool enabled);
 
     std::unique_ptr<ClockManagerHost> host_;
     ClockManagerRules rules_;

@@ -4,6 +4,7 @@
 
 #include "common/trim_at_null.h"
 #include "config/clock_manager_texts.h"
+#include "settings/clock_names.h"
 
 namespace T = ClockManagerTexts;
 
@@ -27,6 +28,10 @@ void ClockManagerRules::SetTicked(int item, bool ticked) {
 
 bool ClockManagerRules::IsOwnEntry(const CatalogueEntry& entry) const {
     return TrimAtNull(entry.Name) == host_.ClockName();
+}
+
+bool ClockManagerRules::CanRun(const CatalogueEntry& entry) {
+    return !CommandLineNameRefusal(TrimAtNull(entry.Name), true);
 }
 
 bool ClockManagerRules::AcceptsNameKey(char32_t code) {
@@ -56,28 +61,56 @@ ManagerWait ClockManagerRules::Add(const QString& typedName, int zoneItem) {
 
 ManagerWait ClockManagerRules::Delete() {
     ManagerWait wait;
-    std::optional<CatalogueEntry> own;
     for (const CatalogueEntry& entry : TickedEntries()) {
+        const QString name = TrimAtNull(entry.Name);
         if (IsOwnEntry(entry)) {
-            own = entry;
+            wait.OwnDeletion = name;
             continue;
         }
-        host_.StopAndRemoveClock(entry.Name);
-        wait.AwaitGone << TrimAtNull(entry.Name);
+        if (!CanRun(entry)) {
+            // Nothing runs under it: only its catalogue entry goes.
+            host_.RemoveClock(entry.Name);
+            continue;
+        }
+        // Its window is asked to close; the removal waits for its process.
+        if (ClockRuns(entry)) {
+            host_.CloseClockWindow(entry.Window);
+        }
+        wait.AwaitEnded << name;
     }
-    if (own) {
+    // Clocks that did not run are removed at once.
+    return WaitOver(wait) ? FinishDelete(wait) : wait;
+}
+
+ManagerWait ClockManagerRules::FinishDelete(const ManagerWait& wait) {
+    QStringList notAnswering;
+    for (const QString& name : wait.AwaitEnded) {
+        if (host_.ClockEnded(name)) {
+            host_.RemoveClock(name);
+        } else {
+            notAnswering << name;
+        }
+    }
+    if (!notAnswering.isEmpty()) {
+        host_.ReportNotAnswering(notAnswering);
+    }
+    ManagerWait after;
+    if (wait.OwnDeletion) {
         // Not saved: the record's key goes with the clock.
         host_.ExitClock(false);
-        host_.RemoveClock(own->Name);
+        host_.RemoveClock(*wait.OwnDeletion);
         host_.CloseOwnWindow();
-        wait.ProcessEnds = true;
+        after.ProcessEnds = true;
     }
-    return wait;
+    return after;
 }
 
 ManagerWait ClockManagerRules::Run() {
     ManagerWait wait;
     for (const CatalogueEntry& entry : TickedEntries()) {
+        if (!CanRun(entry)) {
+            continue;
+        }
         const QString name = TrimAtNull(entry.Name);
         host_.StartClock(name);
         wait.AwaitShown << name;
@@ -93,7 +126,7 @@ ManagerWait ClockManagerRules::Stop() {
             own = true;
             continue;
         }
-        if (ClockRuns(entry)) {
+        if (ClockRuns(entry) && CanRun(entry)) {
             host_.CloseClockWindow(entry.Window);
             wait.AwaitGone << TrimAtNull(entry.Name);
         }
@@ -114,6 +147,11 @@ bool ClockManagerRules::WaitOver(const ManagerWait& wait) const {
     }
     for (const QString& name : wait.AwaitGone) {
         if (host_.ClockWindowShown(name)) {
+            return false;
+        }
+    }
+    for (const QString& name : wait.AwaitEnded) {
+        if (!host_.ClockEnded(name)) {
             return false;
         }
     }

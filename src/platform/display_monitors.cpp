@@ -65,7 +65,11 @@ std::vector<MonitorInfo> ListDisplayMonitors() {
 }
 
 ScreenRect PrimaryWorkArea() {
-    const QScreen* primary = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+    // Also asked in a process without a GUI application (qGuiApp would then be a
+    // wrong cast).
+    const QScreen* primary = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                                 ? QGuiApplication::primaryScreen()
+                                 : nullptr;
     return primary != nullptr ? ToScreenRect(WorkAreaOf(*primary, DesktopWorkAreas(NativeMonitors())))
                               : ScreenRect{};
 }

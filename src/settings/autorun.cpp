@@ -1,5 +1,6 @@
 #include "settings/autorun.h"
 
+#include "common/command_line_options.h"
 #include "settings/autorun_store.h"
 
 QString AutorunValueName(const QString& clockName) {
@@ -19,7 +20,7 @@ void UpdateAutorun(AutorunStore& entries, const QString& program, const QString&
     const bool on = ours && !entry->Disabled;
     if (Autorun == 0) {
         if (!on && (!entry || changedByUser)) {
-            entries.WriteEntry(name, expected, {program, clockName});
+            entries.WriteEntry(name, expected, QStringList{program} + ClockStartArguments(clockName));
         }
         return;
     }

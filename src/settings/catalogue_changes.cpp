@@ -22,7 +22,8 @@ QString CatalogueValue() {
 AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
                         const QString& typedName, std::int32_t TimeZoneIndex,
                         const std::function<bool(const QString& name)>& startClock,
-                        std::optional<std::int32_t> TimeStandard) {
+                        std::optional<std::int32_t> TimeStandard,
+                        const std::optional<NewClockStoredPlace>& place) {
     AddClockResult result;
     result.Name = TrimAtNull(typedName);
     result.Refusal = NewClockNameRefusal(catalogue, ReadStoredCatalogue(registry), result.Name);
@@ -32,7 +33,7 @@ AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
     // Read and written in one go: another clock adding at the same moment keeps
     // its name. Too long by then: the stored names stay as they are.
     bool tooLong = false;
-    registry.UpdateRegText(CataloguePath(), CatalogueValue(), [&](const QString& current) {
+    registry.UpdateWholeRegText(CataloguePath(), CatalogueValue(), [&](const QString& current) {
         std::optional<QString> next = CatalogueWith(TrimAtNull(current), result.Name);
         tooLong = !next;
         return next;
@@ -48,6 +49,11 @@ AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
     if (TimeStandard) {
         values.append({QStringLiteral("TimeStandard"), QString::number(*TimeStandard), REG_DWORD});
     }
+    if (place) {
+        values.append({QStringLiteral("Left"), QString::number(place->Left), REG_DWORD});
+        values.append({QStringLiteral("Top"), QString::number(place->Top), REG_DWORD});
+        values.append({QStringLiteral("MonitorID"), QString::number(place->MonitorID), REG_DWORD});
+    }
     registry.WriteRegValues(ClockRegistryPath(result.Name), values);
     result.Started = startClock && startClock(result.Name);
     return result;
@@ -55,13 +61,16 @@ AddClockResult AddClock(Registry& registry, const ClockCatalogue& catalogue,
 
 void RemoveClock(Registry& registry, AutorunStore& autorun, const QString& name) {
     const QString clock = TrimAtNull(name);
-    registry.UpdateRegText(CataloguePath(), CatalogueValue(), [&](const QString& current) {
+    // Read whole, so that names stored past the read buffer stay.
+    registry.UpdateWholeRegText(CataloguePath(), CatalogueValue(), [&](const QString& current) {
         return std::optional<QString>(CatalogueWithout(TrimAtNull(current), clock));
     });
-    // A clock stored as "System" by an older version shares the catalogue's key;
-    // deleting it would take the catalogue and the install record with it.
-    if (!IsReservedClockName(clock)) {
-        registry.DeleteRegKey(QString::fromUtf16(kClocksParentPath), clock);
+    // An entry no clock can run under (written by another tool: "System", which is
+    // the catalogue's own key, "Beijing\", which names another clock's key) has no
+    // key or autorun entry of its own; none is built from it.
+    if (CommandLineNameRefusal(clock, true)) {
+        return;
     }
+    registry.DeleteRegKey(QString::fromUtf16(kClocksParentPath), clock);
     autorun.DeleteEntry(AutorunValueName(clock));
 }

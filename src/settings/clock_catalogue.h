@@ -40,7 +40,15 @@ inline bool ClockRuns(const CatalogueEntry& entry) {
 // past the 128th slot are ignored. Every Window is 0.
 ClockCatalogue ParseCatalogue(const QString& stored);
 
-// The stored text, through TrimAtNull; empty when missing or unreadable.
+// The braced entries of a stored text, in stored order, as ParseCatalogue takes
+// them: the places of each entry's "{" and "}".
+void ForEachStoredEntry(const QString& stored,
+                        const std::function<void(qsizetype open, qsizetype close)>& entry);
+// The name of the entry between `open` and `close`, as it is listed.
+QString StoredEntryName(const QString& stored, qsizetype open, qsizetype close);
+
+// The stored text, through TrimAtNull, read whole however long another tool
+// stored it; empty when missing or not text.
 QString ReadStoredCatalogue(const Registry& registry);
 
 // Rebuilds `catalogue` from the store, and sets each entry's Window with

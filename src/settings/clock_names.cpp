@@ -76,7 +76,17 @@ std::optional<QString> CatalogueWith(const QString& stored, const QString& name)
 }
 
 QString CatalogueWithout(const QString& stored, const QString& name) {
-    QString text = stored;
-    text.remove(u'{' + name + u'}');
-    return text;
+    QString text;
+    qsizetype kept = 0;
+    ForEachStoredEntry(stored, [&](qsizetype open, qsizetype close) {
+        if (StoredEntryName(stored, open, close) == name) {
+            text += stored.mid(kept, open - kept);
+            kept = close + 1;
+        }
+    });
+    return text + stored.mid(kept);
+}
+
+QString NotAnsweringMessage(const QStringList& names) {
+    return QString::fromUtf16(kNotAnsweringMessage).arg(names.join(u"”、“"));
 }

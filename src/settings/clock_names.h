@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct ClockCatalogue;
@@ -18,6 +19,12 @@ inline constexpr char16_t kCatalogueFullMessage[] = u"时钟数量已达上限�
 inline constexpr char16_t kCatalogueTooLongMessage[] =
     u"已添加的时钟名称太多或太长，无法再保存这个名称，请使用较短的名称。";
 inline constexpr char16_t kUndecodableNameMessage[] = u"时钟名称不是有效的文本。";
+// A clock asked to close by a delete that did not end; "%1" is its name, or the
+// names joined by "”、“".
+inline constexpr char16_t kNotAnsweringMessage[] =
+    u"时钟“%1”没有响应，未能关闭，因此没有删除。它的设置和开机自动运行项保持不变。";
+
+QString NotAnsweringMessage(const QStringList& names);
 
 // "System" in any letter case: the name of the key that holds the catalogue and
 // the install record, which no clock may share.
@@ -43,5 +50,6 @@ std::optional<QString> NewClockNameRefusal(const ClockCatalogue& catalogue, cons
 // The stored catalogue with "{name}" appended; nullopt when the text would pass
 // the read buffer and so read back empty, losing every name.
 std::optional<QString> CatalogueWith(const QString& stored, const QString& name);
-// The stored catalogue without any "{name}" (exact).
+// The stored catalogue without every entry listed as `name` (exactly, letter
+// case counts), blanks inside its braces or not; the rest stays as stored.
 QString CatalogueWithout(const QString& stored, const QString& name);

@@ -25,8 +25,8 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-RegValue DecodeText(const QByteArray& data) {
-    if (data.isEmpty() || data.size() > kRegTextReadLimit) {
+RegValue DecodeText(const QByteArray& data, qsizetype limit) {
+    if (data.isEmpty() || data.size() > limit) {
         return {};
     }
     // Exactly the stored bytes: a text stored with its terminating NUL keeps one NUL,
@@ -95,13 +95,13 @@ std::optional<std::int32_t> ReadRegNumber(QStringView text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
 }
 
-RegValue DecodeRegValue(const RawValue& value) {
+RegValue DecodeRegValue(const RawValue& value, qsizetype textLimit) {
     switch (value.type) {
         case REG_SZ:
         case REG_EXPAND_SZ:
         case REG_BINARY:
         case REG_MULTI_SZ:
-            return DecodeText(value.data);
+            return DecodeText(value.data, textLimit);
         case REG_DWORD: {
             // Read into a 4-byte number that starts out 0: 1 to 3 stored bytes give
             // the number they hold, more than 4 do not fit and read empty.
@@ -213,6 +213,27 @@ int Registry::WriteRegValues(const QString& registryPath, const QList<ValueWrite
 
 int Registry::UpdateRegText(const QString& registryPath, const QString& valueName,
                             const std::function<std::optional<QString>(const QString&)>& change) {
+    return UpdateText(registryPath, valueName, kRegTextReadLimit, change);
+}
+
+QString Registry::ReadWholeRegText(const QString& registryPath, const QString& valueName) const {
+    const ParsedRegistryPath path = ParseRegistryPath(registryPath);
+    if (path.root != RegRoot::CurrentUser) {
+        return {};
+    }
+    const std::optional<RawValue> value = store_.GetValue(path.keyPath, valueName);
+    return value ? DecodeRegValue(*value, value->data.size()).AsText() : QString();
+}
+
+int Registry::UpdateWholeRegText(
+    const QString& registryPath, const QString& valueName,
+    const std::function<std::optional<QString>(const QString&)>& change) {
+    return UpdateText(registryPath, valueName, -1, change);
+}
+
+int Registry::UpdateText(const QString& registryPath, const QString& valueName,
+                         qsizetype textLimit,
+                         const std::function<std::optional<QString>(const QString&)>& change) {
     const ParsedRegistryPath path = ParseRegistryPath(registryPath);
     if (const int refused = WritableRoot(path)) {
         return refused;
@@ -221,7 +242,10 @@ int Registry::UpdateRegText(const QString& registryPath, const QString& valueNam
     const bool ok = store_.UpdateValue(
         path.keyPath, valueName,
         [&](const std::optional<RawValue>& current) -> std::optional<RawValue> {
-            const QString text = current ? DecodeRegValue(*current).AsText() : QString();
+            const QString text =
+                current ? DecodeRegValue(*current, textLimit < 0 ? current->data.size() : textLimit)
+                              .AsText()
+                        : QString();
             const std::optional<QString> next = change(text);
             if (!next) {
                 return current;

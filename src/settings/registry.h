@@ -68,7 +68,8 @@ class RegValue {
 // A stored value as ReadRegValue gives it: text-like types (1, 2, 3, 7) of 1 to 1024
 // bytes as their UTF-8 text, a REG_DWORD of exactly 4 bytes as its number, anything
 // else empty.
-RegValue DecodeRegValue(const RawValue& value);
+// `textLimit` other than the read buffer's: a text read whole up to that many bytes.
+RegValue DecodeRegValue(const RawValue& value, qsizetype textLimit = kRegTextReadLimit);
 
 // Why a write did not happen; numbered after the platform's error codes.
 enum RegStatus : int {
@@ -104,11 +105,20 @@ class Registry {
     // text, or nullopt to leave the value as it is (the result is then nonzero).
     int UpdateRegText(const QString& registryPath, const QString& valueName,
                       const std::function<std::optional<QString>(const QString&)>& change);
+    // The same two for a text read whole, however long it is stored: the catalogue
+    // of clocks, which another tool may have stored past the read buffer, and which
+    // must never be rewritten from a text that read empty.
+    QString ReadWholeRegText(const QString& registryPath, const QString& valueName) const;
+    int UpdateWholeRegText(const QString& registryPath, const QString& valueName,
+                           const std::function<std::optional<QString>(const QString&)>& change);
     void DeleteRegValue(const QString& registryPath, const QString& valueName);
     void DeleteRegKey(const QString& parentPath, const QString& keyName);
 
     RawStore& Store() const { return store_; }
 
   private:
+    int UpdateText(const QString& registryPath, const QString& valueName, qsizetype textLimit,
+                   const std::function<std::optional<QString>(const QString&)>& change);
+
     RawStore& store_;
 };

@@ -24,6 +24,7 @@
 #include "support/clock_process.h"
 #include "support/test_home.h"
 #include "support/test_server.h"
+#include "window/new_clock_place.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ std::unique_ptr<ClockProcess> StartWithRawName(const QByteArray& name) {
     }
     return std::make_unique<ClockProcess>(
         QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\"", ClockProgram()}, "/bin/sh");
+}
+
+// Where a window stands on the screen, as xdotool reports it.
+QPoint WindowPosition(WindowHandle window) {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
+    xdotool.waitForFinished(10000);
+    QPoint at(-1, -1);
+    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("X=")) {
+            at.setX(line.mid(2).toInt());
+        } else if (line.startsWith("Y=")) {
+            at.setY(line.mid(2).toInt());
+        }
+    }
+    return at;
 }
 
 }  // namespace
@@ -72,6 +89,13 @@ class TestCatalogueProcesses : public QObject {
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "TimeZoneIndex").AsNumber(), 74);
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "ClockTheme").AsNumber(), 1);
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "TimeStandard").AsNumber(), 2);
+        // Beside the clock that added it (here one without a face at 0,0), not over it.
+        QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "Left").AsNumber(),
+                 (246 + kNewClockGap) * 15);
+        QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "Top").AsNumber(), 0);
+        if (!test_server::OnXwayland()) {  // Weston places X windows as it sees fit
+            QCOMPARE(WindowPosition(window), QPoint(246 + kNewClockGap, 0));
+        }
 
         const QList<std::uint32_t> pid = x11_.Items(window, "_NET_WM_PID");
         QCOMPARE(pid.size(), 1);
@@ -89,7 +113,10 @@ class TestCatalogueProcesses : public QObject {
 
         // Closed, waited for until its process let go of its lock, then removed: its exit
         // wrote the autostart entry and saved before the removal took both away.
-        QVERIFY(StopAndRemoveClock(app, "Beijing"));
+        QVERIFY(!ClockEnded(app, "Beijing"));
+        QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+        QTRY_VERIFY(ClockEnded(app, "Beijing"));
+        RemoveClock(app, "Beijing");
         QTRY_VERIFY(Ended(pid_t(pid.first())));
         QCOMPARE(windows_.FindWindow(kClockClass, Caption("Beijing")), 0u);
         QVERIFY(!store.KeyExists("Software\\Quorv Clock\\Beijing"));
@@ -98,9 +125,8 @@ class TestCatalogueProcesses : public QObject {
         QVERIFY(!autostart.ReadEntry(AutorunValueName("Beijing")));
         QVERIFY(QFile::exists(alarms));
 
-        // Not running: removed at once.
-        LoadCatalogue(app);
-        QVERIFY(StopAndRemoveClock(app, "Nowhere"));
+        // Never ran.
+        QVERIFY(ClockEnded(app, "Nowhere"));
     }
 
     // Every clock writes its autostart entry when it ends with Autorun 0 (the
@@ -179,6 +205,42 @@ class TestCatalogueProcesses : public QObject {
             QVERIFY(windows_.CloseAndWait(otherWindow, std::chrono::seconds(10)));
             QVERIFY(other->EndsWith(0));
         }
+    }
+
+    // The options are answered on standard output, with nothing written; after
+    // "--" the same text is a clock's name.
+    void optionsAreAnsweredAndDashDashEndsThem_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: quorv-clock [NAME]\n");
+        QTest::newRow("-h") << "-h" << QByteArray("Usage: quorv-clock [NAME]\n");
+        QTest::newRow("--version") << "--version" << QByteArray("quorv-clock 1.3.68\n");
+    }
+    void optionsAreAnsweredAndDashDashEndsThem() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, answer);
+        QProcess answered;
+        answered.start(ClockProgram(), {option});
+        QVERIFY(answered.waitForFinished(kClockStartTimeoutMs));
+        QCOMPARE(answered.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(answered.exitCode(), 0);
+        QVERIFY(answered.readAllStandardOutput().startsWith(answer));
+        QCOMPARE(answered.readAllStandardError(), QByteArray());
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QCOMPARE(QDir(config).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+
+        ClockProcess clock({"--", option});
+        const WindowHandle window = WaitForWindow(Caption(option));
+        QVERIFY(window != 0);
+        QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+        QVERIFY(clock.EndsWith(0));
+        XdgAutostart autostart(DefaultAutostartFolder());
+        // Its entry written at exit (without one, the stored "否" would show).
+        QCOMPARE(
+            AutorunState(autostart, QFileInfo(ClockProgram()).canonicalFilePath(), option, 1), 0);
+        // The session starts it as the same clock.
+        QVERIFY(ReadAll(autostart.EntryFile(AutorunValueName(option)))
+                    .contains("\"--\" \"" + option.toUtf8() + "\"\n"));
     }
 
     // With more clocks than "Default" and no name, the chooser decides.

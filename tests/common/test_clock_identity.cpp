@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "common/clock_identity.h"
+#include "common/command_line_options.h"
 #include "common/trim_at_null.h"
 #include "common/windows_version.h"
 
@@ -9,6 +10,44 @@
 class TestClockIdentity : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // Only an argument list that is exactly one option is answered; a first "--"
+    // ends the options; everything else names a clock, as it always did. The
+    // arguments that start a clock again read back as its name.
+    void commandLineOptions_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QStringList>("clockArguments");
+        const int run = CommandLineRequest::RunClock;
+        QTest::newRow("no arguments") << QStringList{} << run << QStringList{};
+        QTest::newRow("a name") << QStringList{"New", "York"} << run << QStringList{"New", "York"};
+        QTest::newRow("--help") << QStringList{"--help"} << int(CommandLineRequest::Help)
+                                << QStringList{};
+        QTest::newRow("-h") << QStringList{"-h"} << int(CommandLineRequest::Help) << QStringList{};
+        QTest::newRow("--version") << QStringList{"--version"} << int(CommandLineRequest::Version)
+                                   << QStringList{};
+        QTest::newRow("-- --help") << QStringList{"--", "--help"} << run << QStringList{"--help"};
+        QTest::newRow("-- --") << QStringList{"--", "--"} << run << QStringList{"--"};
+        QTest::newRow("-- alone") << QStringList{"--"} << run << QStringList{};
+        QTest::newRow("--help with more") << QStringList{"--help", "me"} << run
+                                          << QStringList{"--help", "me"};
+        QTest::newRow("other dashes") << QStringList{"-x"} << run << QStringList{"-x"};
+        QTest::newRow("--help inside one argument")
+            << QStringList{"--help "} << run << QStringList{"--help "};
+    }
+    void commandLineOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, request);
+        QFETCH(QStringList, clockArguments);
+        const CommandLineRequest read = ReadCommandLineOptions(arguments);
+        QCOMPARE(int(read.Request), request);
+        QCOMPARE(read.ClockArguments, clockArguments);
+        for (const QString name : {"Beijing", "--help", "-h", "--version", "--", "-x"}) {
+            const CommandLineRequest again = ReadCommandLineOptions(ClockStartArguments(name));
+            QCOMPARE(int(again.Request), int(CommandLineRequest::RunClock));
+            QCOMPARE(again.ClockArguments, QStringList{name});
+        }
+    }
+
     void trimAtNull_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");

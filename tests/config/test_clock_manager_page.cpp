@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QtTest>
@@ -21,10 +22,13 @@
 #include "platform/linux/xdg_autostart.h"
 #include "platform/x11_test_client.h"
 #include "settings/autorun.h"
+#include "settings/clock_names.h"
 #include "settings/registry.h"
 #include "support/clock_process.h"
 #include "support/running_clock.h"
 #include "support/test_home.h"
+
+#include <signal.h>
 
 namespace {
 
@@ -59,6 +63,53 @@ QString StoredCatalogue() {
     const std::optional<RawValue> value = store.GetValue(kClocksKey, QStringLiteral("Clocks"));
     return value ? QString::fromUtf8(value->data) : QString();
 }
+
+// xdotool as the user's mouse and keyboard.
+void Xdotool(const QStringList& arguments) {
+    QProcess::execute(QStringLiteral("xdotool"), arguments);
+}
+
+void ClickAt(WindowHandle window, int x, int y) {
+    Xdotool({"mousemove", "--window", QString::number(window), QString::number(x),
+             QString::number(y), "click", "1"});
+}
+
+// The windows shown whose titles match the pattern.
+QStringList ShownWindows(const QString& title) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", title});
+    xdotool.waitForFinished(10000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Every value of a clock's key and its autostart entry's file, to compare.
+QByteArray ClockTraces(const QString& name) {
+    QByteArray traces;
+    for (const RawNamedValue& v : SqliteStore(DefaultRegistryFile()).Values(ClockKey(name))) {
+        traces += v.name.toUtf8() + '=' + v.value.data.toHex() + ';';
+    }
+    return traces + ReadAll(XdgAutostart(DefaultAutostartFolder())
+                                .EntryFile(AutorunValueName(name)));
+}
+
+// The longest time the event loop went without running a timer, while it runs.
+class LoopGaps : public QObject {
+  public:
+    LoopGaps() {
+        clock_.start();
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            longest_ = std::max(longest_, clock_.restart());
+        });
+        timer_.start();
+    }
+    qint64 Longest() const { return longest_; }
+
+  private:
+    QElapsedTimer clock_;
+    QTimer timer_;
+    qint64 longest_ = 0;
+};
 
 void StoreCatalogue(const QString& text) {
     SqliteStore store(DefaultRegistryFile());
@@ -229,6 +280,102 @@ class TestClockManagerPage : public QObject {
             QCOMPARE(Texts(page).at(1), "Frozen" + kRunning);
         }
         QVERIFY(own.App->FrmClock->FramesPresented() > frames);
+    }
+
+    // Another clock whose settings dialog shows its modal colour dialog still
+    // ends when stopped from here, saving its settings.
+    void stopEndsAClockShowingItsColourDialog() {
+        StoreCatalogue(QStringLiteral("{北京}"));
+        ClockProcess beijing({QStringLiteral("北京")});
+        const WindowHandle face = WaitForWindow(windows_, Caption("北京"));
+        QVERIFY(face != 0);
+        const pid_t pid = PidOf(face);
+        // Its settings by Page Up on its face, which has the keyboard once the
+        // window manager made it active (the face's middle may be transparent,
+        // so no click there), then the tab "外观" and the first colour's "...".
+        const QString dialogTitle = QStringLiteral("^Quorv Clock 设置$");
+        QVERIFY(windows_.BringToFront(face));
+        QTRY_COMPARE_WITH_TIMEOUT(x11_.ActiveWindow(), face, kClockStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(x11_.InputFocus(), face, kClockStartTimeoutMs);
+        Xdotool({"key", "Prior"});
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindows(dialogTitle).size(), 1, kClockStartTimeoutMs);
+        const WindowHandle dialog = ShownWindows(dialogTitle).constFirst().toUInt();
+        const QString colourTitle = QStringLiteral("^(Select Color|选择颜色)$");
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                ClickAt(dialog, 8 + 81 + 42, 24);
+                ClickAt(dialog, 20 + 308 + 10, 42 + 147 + 10);
+                return QTest::qWaitFor([&] { return ShownWindows(colourTitle).size() == 1; },
+                                       1000);
+            },
+            kClockStartTimeoutMs));
+
+        RunningClock own(QString::fromUtf16(kDefaultClockName));
+        ClockManagerPage& page = OpenedPage(own);
+        QCOMPARE(Texts(page).at(1), "北京" + kRunning);
+        Tick(page, 1);
+        page.CmdTimeZoneButtons[T::kStop]->click();
+        QTRY_VERIFY_WITH_TIMEOUT(Ended(pid), kClockStartTimeoutMs);
+        QCOMPARE(SqliteStore(DefaultRegistryFile()).Values(ClockKey("北京")).size(), 25);
+        QCOMPARE(StoredCatalogue(), QStringLiteral("{北京}"));
+    }
+
+    // A clock that does not answer (stopped by SIGSTOP) is not deleted: the user
+    // is told which, and its entry, key and autostart entry stay, also after it
+    // goes on and ends by itself. Meanwhile the face and the dialog run on.
+    void deleteKeepsAClockThatDoesNotAnswer() {
+        StoreCatalogue(QStringLiteral("{Beijing}"));
+        {
+            // Its first run leaves its key and its autostart entry.
+            ClockProcess first({QStringLiteral("Beijing")});
+            const WindowHandle window = WaitForWindow(windows_, Caption("Beijing"));
+            QVERIFY(window != 0);
+            QVERIFY(windows_.CloseAndWait(window, std::chrono::seconds(10)));
+            QVERIFY(first.EndsWith(0));
+        }
+        const QByteArray before = ClockTraces("Beijing");
+        QVERIFY(before.contains("[Desktop Entry]"));
+        ClockProcess beijing({QStringLiteral("Beijing")});
+        const WindowHandle window = WaitForWindow(windows_, Caption("Beijing"));
+        QVERIFY(window != 0);
+        const pid_t pid = PidOf(window);
+        beijing.Signal(SIGSTOP);
+
+        RunningClock own(QString::fromUtf16(kDefaultClockName));
+        ClockManagerPage& page = OpenedPage(own);
+        QTRY_VERIFY(own.App->FrmClock->FramesPresented() > 0);
+        const std::uint64_t frames = own.App->FrmClock->FramesPresented();
+        // The message is answered from inside its own loop.
+        QString told;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                told = box->windowTitle() + u'|' + box->text();
+                box->accept();
+            }
+        });
+        answer.start(50);
+        const LoopGaps gaps;
+        Tick(page, 1);
+        page.CmdTimeZoneButtons[T::kDelete]->click();
+        QVERIFY(page.Waiting());
+        QVERIFY(!page.CmdTimeZoneButtons[T::kRefresh]->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kClockStartTimeoutMs);
+        QVERIFY2(gaps.Longest() < 500, qPrintable(QString::number(gaps.Longest())));
+        QVERIFY(own.App->FrmClock->FramesPresented() >= frames + 5);
+        QCOMPARE(told, "Quorv Clock Error|" + NotAnsweringMessage({"Beijing"}));
+        QTRY_VERIFY(!page.Waiting());
+        QCOMPARE(Texts(page), QStringList({"Default" + kRunning, "Beijing" + kRunning}));
+        QVERIFY(page.CmdTimeZoneButtons[T::kDelete]->isEnabled());
+        QCOMPARE(StoredCatalogue(), QStringLiteral("{Beijing}"));
+        QCOMPARE(ClockTraces("Beijing"), before);
+
+        // It goes on, takes the close it was sent and ends, saving as before.
+        beijing.Signal(SIGCONT);
+        QVERIFY(beijing.EndsWith(0));
+        QVERIFY(Ended(pid));
+        QCOMPARE(StoredCatalogue(), QStringLiteral("{Beijing}"));
+        QCOMPARE(ClockTraces("Beijing"), before);
     }
 
     // This clock ticked with another: the other is handled first, then this

@@ -14,6 +14,7 @@ class RecordingHost : public ClockManagerHost {
     // Entries as the next load finds them: name, window (0 when not running).
     QList<std::pair<QString, std::uint32_t>> Stored;
     QStringList Shown;  // clocks whose windows are on the display
+    QStringList Alive;  // clocks whose processes have not ended
     bool AddStarts = true;
     QStringList Calls;
 
@@ -34,8 +35,11 @@ class RecordingHost : public ClockManagerHost {
         Calls << QStringLiteral("add %1 %2").arg(typedName).arg(zone);
         return AddStarts;
     }
-    void StopAndRemoveClock(const QString& name) override { Calls << "stop+remove " + name; }
     void RemoveClock(const QString& name) override { Calls << "remove " + name; }
+    bool ClockEnded(const QString& name) override { return !Alive.contains(name); }
+    void ReportNotAnswering(const QStringList& names) override {
+        Calls << "tell " + names.join(u',');
+    }
     void StartClock(const QString& name) override { Calls << "start " + name; }
     void CloseClockWindow(std::uint32_t window) override {
         Calls << QStringLiteral("close %1").arg(window);
@@ -86,14 +90,15 @@ class TestClockManagerRules : public QObject {
             << "run" << clocks << Ticks{} << QStringList{"load"} << false;
         QTest::newRow("stop nothing ticked")
             << "stop" << clocks << Ticks{} << QStringList{"load"} << false;
+        // Closed, and removed once they have ended (here at once).
         QTest::newRow("delete others")
             << "delete" << clocks << Ticks{2, 3}
-            << QStringList{"load", "stop+remove London", "stop+remove Paris"} << false;
+            << QStringList{"load", "close 8", "remove London", "remove Paris"} << false;
         // The others first, then this clock leaves without a save.
         QTest::newRow("delete own with others")
             << "delete" << clocks << Ticks{0, 1, 3}
-            << QStringList{"load",         "stop+remove Default", "stop+remove Paris",
-                           "exit no save", "remove Home",         "close own"}
+            << QStringList{"load",           "close 5",      "close 8",     "remove Default",
+                           "remove Paris",   "exit no save", "remove Home", "close own"}
             << true;
         QTest::newRow("stop own with others")
             << "stop" << clocks << Ticks{1, 2, 3}
@@ -107,7 +112,18 @@ class TestClockManagerRules : public QObject {
             << QStringList{"load", "exit save", "close own"} << true;
         QTest::newRow("own name in other case")
             << "delete" << Entries{{"Default", 0}, {"home", 6}} << Ticks{1}
-            << QStringList{"load", "stop+remove home"} << false;
+            << QStringList{"load", "close 6", "remove home"} << false;
+        // Entries no clock can run under (stored by another tool): never started
+        // or closed, whatever window has their title; a delete takes only the
+        // entry (RemoveClock builds no key from it).
+        const Entries unrunnable{{"Default", 0}, {"System\\", 9}, {"a\\b", 0}, {"System", 0}};
+        for (const QString command : {"run", "stop"}) {
+            QTest::newRow(qPrintable(command + " unrunnable"))
+                << command << unrunnable << Ticks{1, 2, 3} << QStringList{"load"} << false;
+        }
+        QTest::newRow("delete unrunnable")
+            << "delete" << unrunnable << Ticks{1, 2, 3}
+            << QStringList{"load", "remove System\\", "remove a\\b", "remove System"} << false;
         // One clock fewer since the list was shown: the last tick points nowhere.
         QTest::newRow("catalogue shrank")
             << "run" << Entries{{"Default", 0}, {"London", 0}} << Ticks{1, 3}
@@ -161,6 +177,42 @@ class TestClockManagerRules : public QObject {
         host.Shown.removeAll("London");
         QVERIFY(rules.WaitOver(stopped));
         QVERIFY(rules.WaitOver(ManagerWait{}));
+    }
+
+    // A delete removes a clock it closed only once its process has ended; one
+    // that does not end within the bound is named to the user and kept. This
+    // clock, ticked too, goes after them.
+    void deleteRemovesOnlyClocksThatEnded_data() {
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("ends while waited for")
+            << true << QStringList{"remove Paris", "exit no save", "remove Home", "close own"};
+        QTest::newRow("does not end")
+            << false << QStringList{"tell Paris", "exit no save", "remove Home", "close own"};
+    }
+    void deleteRemovesOnlyClocksThatEnded() {
+        QFETCH(bool, ends);
+        QFETCH(QStringList, calls);
+        RecordingHost host;
+        host.Stored = {{"Default", 0}, {"Home", 6}, {"Paris", 8}};
+        host.Alive = {"Paris"};
+        ClockManagerRules rules(host);
+        rules.RefreshClockList();
+        rules.SetTicked(1, true);
+        rules.SetTicked(2, true);
+        host.Calls.clear();
+        const ManagerWait wait = rules.Delete();
+        QCOMPARE(host.Calls, QStringList({"load", "close 8"}));
+        QCOMPARE(wait.AwaitEnded, QStringList{"Paris"});
+        QVERIFY(!wait.ProcessEnds);
+        QVERIFY(!rules.WaitOver(wait));
+        if (ends) {
+            host.Alive.clear();
+            QVERIFY(rules.WaitOver(wait));
+        }
+        host.Calls.clear();
+        QVERIFY(rules.FinishDelete(wait).ProcessEnds);
+        QCOMPARE(host.Calls, calls);
     }
 
     void nameBoxDropsBraces() {

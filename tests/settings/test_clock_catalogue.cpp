@@ -99,7 +99,9 @@ class TestClockCatalogue : public QObject {
         // 1024 bytes is the read buffer: at the limit it loads, past it reads empty.
         const QByteArray atLimit = "{" + QByteArray(1022, 'n') + "}";
         QTest::newRow("1024 bytes") << atLimit << QStringList{d, QString(1022, u'n')};
-        QTest::newRow("1025 bytes") << "{" + QByteArray(1023, 'n') + "}" << QStringList{d};
+        // Longer, stored by another tool: read whole all the same.
+        QTest::newRow("1025 bytes") << "{" + QByteArray(1023, 'n') + "}"
+                                    << QStringList{d, QString(1023, u'n')};
         const QByteArray wide = "{" + QString(340, u'北').toUtf8() + "}";  // 1022 bytes
         QTest::newRow("multi-byte at the limit") << wide << QStringList{d, QString(340, u'北')};
     }
@@ -162,6 +164,11 @@ class TestClockCatalogue : public QObject {
         QTest::newRow("multi-byte past the buffer")
             << "{" + QByteArray(1019, 'n') + "}"
             << "é" << QString::fromUtf16(kCatalogueTooLongMessage);
+        // Stored past the buffer by another tool: read whole, so refused, not wiped.
+        QTest::newRow("120 names, 1080 bytes")
+            << ManyNames(120, 7).toUtf8() << "Tokyo" << QString::fromUtf16(kCatalogueTooLongMessage);
+        QTest::newRow("10000 names")
+            << ManyNames(10000, 5).toUtf8() << "Tokyo" << QString::fromUtf16(kCatalogueFullMessage);
     }
     void refusedNames() {
         QFETCH(QByteArray, stored);
@@ -216,6 +223,67 @@ class TestClockCatalogue : public QObject {
         QFETCH(bool, decoded);
         QFETCH(bool, refused);
         QCOMPARE(CommandLineNameRefusal(name, decoded).has_value(), refused);
+    }
+
+    // Entries are removed as they are listed, whatever stands around them in the
+    // stored text, and however long another tool stored it. An entry no clock can
+    // run under takes nothing but itself: no key path is built from it.
+    void removeClock_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("keys");  // clocks whose keys and autorun entries stay
+        const QStringList both{"Beijing", "London"};
+        QTest::newRow("blanks inside the braces")
+            << "{Beijing}{ Spaced }{London}{Spaced}"
+            << "Spaced"
+            << "{Beijing}{London}" << both;
+        QTest::newRow("stray text kept") << "x{Beijing}}y{ London}"
+                                         << "London"
+                                         << "x{Beijing}}y" << QStringList{"Beijing"};
+        QTest::newRow("unclosed tail kept") << "{London}{Lon"
+                                            << "London"
+                                            << "{Lon" << both.mid(0, 1);
+        QTest::newRow("other letter case stays") << "{london}{London}"
+                                                 << "London"
+                                                 << "{london}" << both.mid(0, 1);
+        const QString many = ManyNames(10000, 5);
+        QTest::newRow("10000 names") << many + "{London}"
+                                     << "London" << many << both.mid(0, 1);
+        QTest::newRow("1080 bytes") << ManyNames(119, 7) + "{London}"
+                                    << "London" << ManyNames(119, 7) << both.mid(0, 1);
+        QTest::newRow("System\\") << "{Beijing}{System\\}{a/b}"
+                                  << "System\\"
+                                  << "{Beijing}{a/b}" << both;
+        QTest::newRow("Beijing\\") << "{Beijing}{Beijing\\}"
+                                   << "Beijing\\"
+                                   << "{Beijing}" << both;
+        QTest::newRow("London\\ and London") << "{London\\}{London}"
+                                             << "London\\"
+                                             << "{London}" << both;
+    }
+    void removeClock() {
+        QFETCH(QString, stored);
+        QFETCH(QString, name);
+        QFETCH(QString, after);
+        QFETCH(QStringList, keys);
+        StoreCatalogue(stored.toUtf8());
+        QCOMPARE(registry_->WriteRegValue(kSystem, "APP_VER", "1.3.68", REG_SZ), 0);
+        for (const QString clock : {"Beijing", "London"}) {
+            QCOMPARE(registry_->WriteRegValue("HKEY_CURRENT_USER\\Software\\Quorv Clock\\" + clock,
+                                              "Enable", "1", REG_DWORD),
+                     0);
+            UpdateAutorun(*autostart_, "/usr/bin/quorv-clock", clock, 0);
+        }
+        RemoveClock(*registry_, *autostart_, name);
+        QCOMPARE(ReadStoredCatalogue(*registry_), after);
+        QCOMPARE(registry_->ReadRegValue(kSystem, "APP_VER").AsText(), QString("1.3.68"));
+        for (const QString clock : {"Beijing", "London"}) {
+            QCOMPARE(store_->KeyExists("Software\\Quorv Clock\\" + clock), keys.contains(clock));
+            // No entry left reads as the stored choice, here "否".
+            QCOMPARE(AutorunState(*autostart_, "/usr/bin/quorv-clock", clock, 1),
+                     keys.contains(clock) ? 0 : 1);
+        }
     }
 
     void removesEveryOccurrenceWithKeyAndAutorun() {
