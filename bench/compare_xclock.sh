@@ -36,10 +36,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# QUORV_KEEP_PROFILE=DIR keeps the callgrind files there, for callgrind_annotate.
+# QUORV_KEEP_PROFILE=DIR keeps the callgrind files there, for callgrind_annotate, with
+# the clock's log.
 keep_profiles() {
     if [ -n "${QUORV_KEEP_PROFILE:-}" ]; then
-        mkdir -p "$QUORV_KEEP_PROFILE" && cp "$work"/*.out* "$QUORV_KEEP_PROFILE"/ 2>/dev/null || true
+        mkdir -p "$QUORV_KEEP_PROFILE" && cp "$work"/*.out* "$work/clock.log" "$QUORV_KEEP_PROFILE"/ 2>/dev/null || true
     fi
 }
 
@@ -111,7 +112,7 @@ DISPLAY=$quorv_display xdotool search --classname quorv-clock >/dev/null 2>&1 ||
     { echo "the clock did not start" >&2; cat "$work/clock.log" >&2; exit 1; }
 # Past start-up and the first minute's preparation (slower under valgrind).
 settle=10
-[ "$callgrind" = 1 ] && settle=40
+[ "$callgrind" = 1 ] && settle=60
 sleep "${QUORV_SETTLE_SECONDS:-$settle}"
 
 if [ "$callgrind" = 1 ]; then
