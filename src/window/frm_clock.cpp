@@ -16,10 +16,10 @@
 #include "platform/local_time.h"
 #include "platform/weekday_names.h"
 #include "platform/x11/desktop_window_keeper.h"
-#include "platform/x11/x11_pointer.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
 #include "window/hover_buttons.h"
+#include "window/window_move.h"
 #include "window/work_area_rule.h"
 
 namespace {
@@ -27,8 +27,6 @@ namespace {
 constexpr int kHoverTrackingMs = 100;
 // How long the face must keep a new look before the coming minute is prepared for it.
 constexpr int kPrepareAfterChangeMs = 2000;
-// How often the end of a window manager's move is looked for.
-constexpr int kMoveEndPollMs = 30;
 
 }  // namespace
 
@@ -68,12 +66,12 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);
     Timer2.setInterval(kHoverTrackingMs);
     connect(&Timer2, &QTimer::timeout, this, &FrmClock::TrackHover);
-    moveEnd_.setInterval(kMoveEndPollMs);
-    connect(&moveEnd_, &QTimer::timeout, this, [this] {
-        if (!PointerButtonHeld()) {
-            moveEnd_.stop();
-            FinishMove();
-        }
+    move_ = new WindowMove(*this);
+    // The steps after a move run when the button is up.
+    connect(move_, &WindowMove::Ended, this, [this] {
+        GetMonitorID();
+        ApplyWorkAreaRule();
+        MoveToStoredPlace();
     });
     // Several screens may come and go at once (a dock is plugged in).
     monitorsChanged_.setSingleShot(true);
@@ -185,29 +183,6 @@ void FrmClock::GetMonitorID() {
     }
 }
 
-void FrmClock::DragWindow(QPoint globalPos) {
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-        moveEnd_.start();
-        return;
-    }
-    followGrab_ = globalPos - pos();
-    grabMouse();
-}
-
-void FrmClock::FinishMove() {
-    if (followGrab_) {
-        followGrab_.reset();
-        releaseMouse();
-    } else if (const auto origin = NativeWindowOrigin(winId())) {
-        // Qt hears of the window manager's last steps only later.
-        const QPointF at = QPointF(*origin) / devicePixelRatioF();
-        move(at.toPoint());
-    }
-    GetMonitorID();
-    ApplyWorkAreaRule();
-    MoveToStoredPlace();
-}
-
 void FrmClock::ReadMonitorsAgain() {
     FillMonitorTable(sources_.Monitors, ListDisplayMonitors());
     const QPoint centre = geometry().center();
@@ -298,8 +273,8 @@ void FrmClock::SetHoverButton(std::int32_t button) {
 }
 
 void FrmClock::mouseMoveEvent(QMouseEvent* event) {
-    if (followGrab_) {
-        move(event->globalPosition().toPoint() - *followGrab_);
+    if (move_->Following()) {
+        move_->FollowTo(event->globalPosition().toPoint());
         return;
     }
     if (!Timer2.isActive()) {
@@ -320,13 +295,13 @@ void FrmClock::mousePressEvent(QMouseEvent* event) {
     // window manager's move follows that one.
     if (event->button() == Qt::LeftButton && hoverButton_ == kHoverMove) {
         clickPending_ = false;
-        DragWindow(event->globalPosition().toPoint());
+        move_->Start(event->globalPosition().toPoint());
     }
 }
 
 void FrmClock::mouseReleaseEvent(QMouseEvent* event) {
-    if (followGrab_ && event->button() == Qt::LeftButton) {
-        FinishMove();
+    if (move_->Following() && event->button() == Qt::LeftButton) {
+        move_->Release();
         return;
     }
     if (event->button() == Qt::RightButton) {
@@ -416,7 +391,7 @@ void FrmClock::closeEvent(QCloseEvent* event) {
     prepareAhead_.stop();
     frameNow_.stop();
     Timer2.stop();
-    moveEnd_.stop();
+    move_->Stop();
     DeleteGraphic();
     Q_EMIT Unloading();
     event->accept();

@@ -18,6 +18,7 @@
 
 class FramePipeline;
 class LayeredPresenter;
+class WindowMove;
 class LocalTimeSource;
 class QPainterFaceGraphics;
 class WeekdayNames;
@@ -127,10 +128,6 @@ class FrmClock : public QWidget {
     void MoveToStoredPlace();
     // Work-area rule and storing the place, run by every size change and move.
     void ApplyWorkAreaRule();
-    // The window manager's own move, or the window following the pointer where
-    // no window manager moves it; the steps after it run when the button is up.
-    void DragWindow(QPoint globalPos);
-    void FinishMove();
     void ToggleAlwaysOnTop();
     void ToggleScale();
     // Monitors came or went: the table again, and the clock kept on one of them.
@@ -141,17 +138,15 @@ class FrmClock : public QWidget {
     std::unique_ptr<QPainterFaceGraphics> surface_;
     FaceTextTools textTools_;
     LayeredPresenter* presenter_ = nullptr;  // owned by the window
+    WindowMove* move_ = nullptr;             // DragWindow; owned by the window
 
     SecondTimer secondTimer_;  // a frame each second, just after the boundary
     QTimer frameNow_;     // a frame at once, for an event that changes the picture
     QTimer prepareAhead_;  // the coming minute's changes, once the first frame is out
     QTimer Timer2;        // follows the cursor while it may be over the window
-    QTimer moveEnd_;      // watches for the button's release during a system move
     QTimer monitorsChanged_;
     QTimer settingsChanged_;
 
-    // A move by the pointer: where in the window it was grabbed.
-    std::optional<QPoint> followGrab_;
     // The left press that a release turns into a click.
     bool clickPending_ = false;
 
