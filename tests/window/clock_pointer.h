@@ -61,7 +61,8 @@ inline bool DragMoveButton(x11_test::ForeignWindow& x11, WindowHandle window, QP
         }
         Xdotool({"mouseup", "1"});
         return WindowOrigin(window) == expected;
-    });
+        // Each try waits for the buttons first: under load one try takes seconds.
+    }, 20000);
 }
 
 }  // namespace clock_process
