@@ -180,20 +180,37 @@ FramePipeline::Made FramePipeline::Show(const FrameModel& next, ShownChanges& ch
     return Draw(next, transitions, changes);
 }
 
-void FramePipeline::Prepare(const std::vector<FrameModel>& ahead) {
+void FramePipeline::BeginPreparing(std::vector<FrameModel> ahead) {
+    ahead_ = std::move(ahead);
+    aheadDone_ = 0;
     if (whole_ || !shownFrame_) {
+        ahead_.clear();
         return;
     }
-    const QImage shown = shown_.copy();
-    const FrameModel shownFrame = *shownFrame_;
-    const FaceTextRows shownRows = shownRows_;
-    ShownChanges changes;
-    for (const FrameModel& frame : ahead) {
-        Show(frame, changes);
+    aheadShown_ = shown_.copy();
+    aheadFrame_ = shownFrame_;
+    aheadRows_ = shownRows_;
+}
+
+bool FramePipeline::PrepareSome(std::size_t count) {
+    if (whole_ || aheadDone_ >= ahead_.size()) {
+        ahead_.clear();
+        aheadShown_ = QImage();
+        return false;
     }
-    shown_ = shown;
-    shownFrame_ = shownFrame;
-    shownRows_ = shownRows;
+    // The frames run on the state kept aside; the window's own is put back after.
+    std::swap(shown_, aheadShown_);
+    std::swap(shownFrame_, aheadFrame_);
+    std::swap(shownRows_, aheadRows_);
+    ShownChanges changes;
+    const std::size_t end = std::min(ahead_.size(), aheadDone_ + count);
+    for (; aheadDone_ < end; ++aheadDone_) {
+        Show(ahead_[aheadDone_], changes);
+    }
+    std::swap(shown_, aheadShown_);
+    std::swap(shownFrame_, aheadFrame_);
+    std::swap(shownRows_, aheadRows_);
+    return aheadDone_ < ahead_.size();
 }
 
 bool FramePipeline::FromPatches(const std::vector<FaceTransition>& transitions,

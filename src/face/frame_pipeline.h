@@ -44,8 +44,11 @@ class FramePipeline {
 
     // Runs `ahead` (the frames of the coming seconds) through the pipeline on a copy
     // of the shown image, which stays as it is, keeping what they change: the first
-    // minute comes from stored changes as well.
-    void Prepare(const std::vector<FrameModel>& ahead);
+    // minute comes from stored changes as well. PrepareSome runs the next `count`
+    // of them, so that the window goes on answering in between; false once all ran
+    // (or a whole frame is due, which makes them moot).
+    void BeginPreparing(std::vector<FrameModel> ahead);
+    bool PrepareSome(std::size_t count);
 
     // Where a compositing manager blends the window, or no longer: the next frame
     // is drawn and sent whole, and the stored changes no longer hold.
@@ -81,6 +84,13 @@ class FramePipeline {
     QImage shown_;
     std::optional<FrameModel> shownFrame_;
     FaceTextRows shownRows_;
+    // The frames being prepared, and the shown state they are run on, kept aside
+    // while the window shows its own.
+    std::vector<FrameModel> ahead_;
+    std::size_t aheadDone_ = 0;
+    QImage aheadShown_;
+    std::optional<FrameModel> aheadFrame_;
+    FaceTextRows aheadRows_;
     // The frame the surface holds in all its rows (the shown one, or an older one).
     std::optional<FrameModel> drawnFrame_;
     FaceTextRows drawnRows_;

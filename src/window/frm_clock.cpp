@@ -121,6 +121,7 @@ void FrmClock::CreateGraphic() {
 }
 
 void FrmClock::ResetPipeline() {
+    preparing_ = false;
     presenter_->ForgetImage();
     pipeline_.reset();
 }
@@ -230,31 +231,47 @@ void FrmClock::DrawClock() {
     // A face that looks otherwise now (focus ring, buttons, texts) has a minute of
     // its own to prepare: once the first frame is out, else once it has settled.
     if (made == FramePipeline::Made::Whole) {
+        preparing_ = false;
         prepareAhead_.start(0);
     } else if (made == FramePipeline::Made::DrawnOther) {
+        preparing_ = false;
         prepareAhead_.start(kPrepareAfterChangeMs);
     }
 }
 
 void FrmClock::PrepareComingMinute() {
     // The next minute's frames, as they will come, through the pipeline now: from
-    // its first second on, the clock then shows stored changes.
+    // its first second on, the clock then shows stored changes. A few at a time,
+    // so that the window goes on answering; not while the pointer is over the face,
+    // whose buttons come and go.
     if (!pipeline_ || !pipeline_->ShownFrame()) {
         return;
     }
-    constexpr int kSecondsAhead = 61;
-    std::vector<FrameModel> ahead;
-    ahead.reserve(kSecondsAhead);
-    FrameModel previous = frame_;
-    for (int i = 1; i <= kSecondsAhead; ++i) {
-        const OleDate time = currentZoneTime_.AddSeconds(i);
-        const FrameInputs inputs{time, sources_.Weekdays.FullName(time.DayOfWeek()),
-                                 WindowIsActive(), hoverButton_};
-        previous = ComputeFrame(sources_.Settings, sources_.ClockName, inputs, previous,
-                                sources_.Separators);
-        ahead.push_back(previous);
+    constexpr std::size_t kFramesAtOnce = 4;
+    if (!preparing_) {
+        if (hoverButton_ != kHoverAway) {
+            prepareAhead_.start(kPrepareAfterChangeMs);
+            return;
+        }
+        constexpr int kSecondsAhead = 61;
+        std::vector<FrameModel> ahead;
+        ahead.reserve(kSecondsAhead);
+        FrameModel previous = frame_;
+        for (int i = 1; i <= kSecondsAhead; ++i) {
+            const OleDate time = currentZoneTime_.AddSeconds(i);
+            const FrameInputs inputs{time, sources_.Weekdays.FullName(time.DayOfWeek()),
+                                     WindowIsActive(), hoverButton_};
+            previous = ComputeFrame(sources_.Settings, sources_.ClockName, inputs, previous,
+                                    sources_.Separators);
+            ahead.push_back(previous);
+        }
+        pipeline_->BeginPreparing(std::move(ahead));
+        preparing_ = true;
     }
-    pipeline_->Prepare(ahead);
+    preparing_ = pipeline_->PrepareSome(kFramesAtOnce);
+    if (preparing_) {
+        prepareAhead_.start(0);
+    }
 }
 
 bool FrmClock::WindowIsActive() const {

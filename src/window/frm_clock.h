@@ -157,6 +157,7 @@ class FrmClock : public QWidget {
     FrameModel frame_;
     std::unique_ptr<FramePipeline> pipeline_;
     ClockSettings pipelineSettings_;
+    bool preparing_ = false;  // the coming minute is being run through the pipeline
     ShownChanges changes_;
     std::optional<FrameKey> shownKey_;
     std::uint64_t framesPresented_ = 0;

@@ -218,6 +218,53 @@ class TestFramePipeline : public QObject {
         QVERIFY2(drawn <= 3, qPrintable(QStringLiteral("%1 of 58 seconds drawn").arg(drawn)));
         QVERIFY(pipeline.Patches().Bytes() < std::size_t{1} << 20);
     }
+
+    // The coming minute run through the pipeline ahead, a few frames at a time
+    // while the clock goes on showing its own: the minute then comes from stored
+    // changes but for the second that starts the second ring again, and what is
+    // shown is what the full path draws.
+    void preparedMinuteIsNotDrawn() {
+        const ClockSettings settings = DefaultFaceSettings();
+        Tools clock(settings, 1.0);
+        Tools reference(settings, 1.0);
+        FramePipeline pipeline(clock.graphics, clock.geometry, clock.Resources(), false);
+        ShownChanges changes;
+        const OleDate start = At(9, 41, 30);
+        const auto frameAt = [&](int i, const FrameModel& previous) {
+            const FrameInputs inputs{start.AddSeconds(i), QStringLiteral("Tuesday"), false, -1};
+            return ComputeFrame(settings, QStringLiteral("Default"), inputs, previous);
+        };
+        FrameModel shown = frameAt(0, {});
+        QCOMPARE(pipeline.Show(shown, changes), FramePipeline::Made::Whole);
+        std::vector<FrameModel> ahead;
+        FrameModel previous = shown;
+        for (int i = 1; i <= 61; ++i) {
+            previous = frameAt(i, previous);
+            ahead.push_back(previous);
+        }
+        pipeline.BeginPreparing(ahead);
+        int second = 0;
+        int drawn = 0;
+        QImage expected;
+        while (second < 61) {
+            const bool more = pipeline.PrepareSome(4);
+            shown = frameAt(++second, shown);
+            drawn += pipeline.Show(shown, changes) != FramePipeline::Made::FromStoredChanges;
+            DrawFaceFrame(reference.graphics, reference.geometry, shown, reference.Resources());
+            ToShownImage(reference.graphics.Image(), false, expected);
+            QVERIFY2(WorstDifference(pipeline.Shown(), expected) <= 1,
+                     qPrintable(QStringLiteral("second %1").arg(second)));
+            if (!more) {
+                break;
+            }
+        }
+        for (++second; second <= 61; ++second) {
+            shown = frameAt(second, shown);
+            drawn += pipeline.Show(shown, changes) != FramePipeline::Made::FromStoredChanges;
+        }
+        // The first seconds come before their preparation; then only 09:42:01.
+        QVERIFY2(drawn <= 4, qPrintable(QStringLiteral("%1 seconds drawn").arg(drawn)));
+    }
 };
 
 QTEST_MAIN(TestFramePipeline)
