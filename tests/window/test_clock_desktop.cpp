@@ -10,6 +10,14 @@ using namespace clock_process;
 class TestClockDesktop : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    // Whatever a test left, the next one starts with the desktop not shown: the
+    // window manager would hide every new window of the tests that come after.
+    void cleanup() {
+        if (x11_.Items(x11_.Root(), "_NET_SHOWING_DESKTOP").value(0) == 1) {
+            x11_.ShowDesktop(false);
+            QTRY_COMPARE(x11_.Items(x11_.Root(), "_NET_SHOWING_DESKTOP"), QList<std::uint32_t>{0});
+        }
+    }
     void initTestCase() { QVERIFY(windows_.IsConnected()); }
 
     // The close button ends the clock with status 0, its place saved as the

@@ -281,8 +281,14 @@ class TestWindowManagers : public QObject {
 
     // A click on the face of the clock at (100, 100) makes it the active window.
     bool Activate(WindowHandle window) {
-        Xdotool({"mousemove", "223", "223", "click", "1"});
-        return QTest::qWaitFor([&] { return x11_.ActiveWindow() == window; });
+        // Clicked again while it is not: a click that came before the window
+        // manager had taken the window over is lost.
+        return QTest::qWaitFor(
+            [&] {
+                Xdotool({"mousemove", "223", "223", "click", "1"});
+                return QTest::qWaitFor([&] { return x11_.ActiveWindow() == window; }, 2000);
+            },
+            15000);
     }
 
     bool Supported(const char* name) {
