@@ -44,17 +44,17 @@ std::size_t FacePatch::Bytes() const {
            (added_.size() + removed_.size()) * sizeof(ShapeRect);
 }
 
-std::uint64_t FacePatchCache::KeyOf(const FaceTransition& t) {
-    const auto part = [](std::int32_t value) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
-    };
-    return (std::uint64_t{static_cast<std::uint8_t>(t.Layer)} << 40) |
-           (std::uint64_t{t.Index} << 32) | (part(t.From) << 16) | part(t.To);
+std::size_t FacePatchCache::TransitionHash::operator()(const FaceTransition& t) const {
+    // Every field counts: two digits' states fill a whole 32-bit value.
+    const std::uint64_t kind = (std::uint64_t{static_cast<std::uint8_t>(t.Layer)} << 8) | t.Index;
+    const std::uint64_t states = (std::uint64_t{static_cast<std::uint32_t>(t.From)} << 32) |
+                                 static_cast<std::uint32_t>(t.To);
+    return std::hash<std::uint64_t>{}(states ^ (kind * 0x9E3779B97F4A7C15ull));
 }
 
 const FacePatch* FacePatchCache::Find(const FaceTransition& transition,
                                       const FrameModel& next) const {
-    const auto found = entries_.find(KeyOf(transition));
+    const auto found = entries_.find(transition);
     if (found == entries_.end()) {
         return nullptr;
     }
@@ -74,7 +74,7 @@ void FacePatchCache::Keep(const FaceTransition& transition, FaceDependencies dep
     }
     bytes_ += bytes;
     ++count_;
-    entries_[KeyOf(transition)].push_back({std::move(dependencies), std::move(patch)});
+    entries_[transition].push_back({std::move(dependencies), std::move(patch)});
 }
 
 void FacePatchCache::Clear() {

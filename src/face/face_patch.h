@@ -89,8 +89,10 @@ class FacePatchCache {
         FaceDependencies Dependencies;
         FacePatch Patch;
     };
-    static std::uint64_t KeyOf(const FaceTransition& transition);
-    std::unordered_map<std::uint64_t, std::vector<Entry>> entries_;
+    struct TransitionHash {
+        std::size_t operator()(const FaceTransition& t) const;
+    };
+    std::unordered_map<FaceTransition, std::vector<Entry>, TransitionHash> entries_;
     std::size_t count_ = 0;
     std::size_t bytes_ = 0;
     std::size_t budget_;

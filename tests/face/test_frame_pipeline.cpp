@@ -219,6 +219,28 @@ class TestFramePipeline : public QObject {
         QVERIFY(pipeline.Patches().Bytes() < std::size_t{1} << 20);
     }
 
+    // Two digits that change as one group are one state of 32 bits: changes that
+    // differ only in the second digit are kept apart.
+    void groupChangesKeptApart() {
+        FacePatchCache cache;
+        const auto group = [](char16_t first, char16_t second) {
+            return static_cast<std::int32_t>(first) | (static_cast<std::int32_t>(second) << 16);
+        };
+        const FaceTransition oneToTwo{FaceLayer::TimeCharacter, 0, group(u'0', u'1'),
+                                      group(u'0', u'2')};
+        const FaceTransition threeToFour{FaceLayer::TimeCharacter, 0, group(u'0', u'3'),
+                                         group(u'0', u'4')};
+        FacePatch first;
+        first.Add(1, 1, 0, 0xFF000001u);
+        FacePatch second;
+        second.Add(2, 2, 0, 0xFF000002u);
+        cache.Keep(oneToTwo, FaceDependencies{}, first);
+        QVERIFY(cache.Find(threeToFour, FrameModel{}) == nullptr);
+        cache.Keep(threeToFour, FaceDependencies{}, second);
+        QCOMPARE(cache.Find(oneToTwo, FrameModel{})->Bounds(), QRect(1, 1, 1, 1));
+        QCOMPARE(cache.Find(threeToFour, FrameModel{})->Bounds(), QRect(2, 2, 1, 1));
+    }
+
     // The coming minute run through the pipeline ahead, a few frames at a time
     // while the clock goes on showing its own: the minute then comes from stored
     // changes but for the second that starts the second ring again, and what is
