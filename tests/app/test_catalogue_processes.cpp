@@ -106,6 +106,13 @@ class TestCatalogueProcesses : public QObject {
         QVERIFY(alarmFile.open(QIODevice::WriteOnly));
         alarmFile.close();
 
+        // Clocks are looked up in the window manager's client list where it keeps
+        // one, which takes a new window in its own time.
+        const auto listed = [&] {
+            const QList<std::uint32_t> clients = x11_.Items(x11_.Root(), "_NET_CLIENT_LIST");
+            return clients.isEmpty() || clients.contains(window);
+        };
+        QTRY_VERIFY(listed());
         LoadCatalogue(app);
         QCOMPARE(app.ClockCatalogue.CatalogueCount, 2);
         QVERIFY(!ClockRuns(app.ClockCatalogue.Entries[0]));
