@@ -247,12 +247,15 @@ void FrmClock::PrepareComingMinute() {
     if (!pipeline_ || !pipeline_->ShownFrame()) {
         return;
     }
-    constexpr std::size_t kFramesAtOnce = 4;
+    constexpr std::size_t kFramesAtOnce = 2;
+    // The pointer over the face: the user may be about to press a button, which
+    // must not wait behind frames that are not shown.
+    if (hoverButton_ != kHoverAway || QGuiApplication::mouseButtons() != Qt::NoButton) {
+        preparing_ = false;
+        prepareAhead_.start(kPrepareAfterChangeMs);
+        return;
+    }
     if (!preparing_) {
-        if (hoverButton_ != kHoverAway) {
-            prepareAhead_.start(kPrepareAfterChangeMs);
-            return;
-        }
         constexpr int kSecondsAhead = 61;
         std::vector<FrameModel> ahead;
         ahead.reserve(kSecondsAhead);
