@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <span>
-
-#include "face/face_graphics.h"
+#include <QRgb>
 
 // How the face looks where no compositing manager blends the window with what
 // lies beneath: the server shows each pixel's colour bytes as they are, inside
@@ -26,9 +23,3 @@ inline QRgb ShownPixel(QRgb p, bool compositor) {
     }
     return alpha == 255 ? p : (qUnpremultiply(p) | 0xFF000000u);
 }
-
-// Writes `rows` (image pixels) of the premultiplied `surface` into `look`: each
-// pixel whose alpha is at least kOpaqueLookMinAlpha in its own colour, fully
-// opaque; every other pixel transparent black. `look` is made anew (and all rows
-// written) when its size or format differs from the surface's; returns true then.
-bool ToOpaqueLook(const QImage& surface, std::span<const FaceRows> rows, QImage& look);
