@@ -77,13 +77,16 @@ inline bool Ended(pid_t pid) {
     return close > 0 && stat.mid(close + 2, 1) == "Z";
 }
 
-// The window of that caption once it is there, 0 when it did not come in time.
+// The window of that caption once it is shown (a window found before its map
+// may never be mapped if the clock is stopped then), 0 when it did not come in time.
 inline WindowHandle WaitForWindow(X11ClockWindows& windows, const QString& caption,
                                   int timeoutMs = kClockStartTimeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     do {
         if (const WindowHandle window = windows.FindWindow(kClockClass, caption)) {
-            return window;
+            if (windows.IsViewable(window)) {
+                return window;
+            }
         }
         QTest::qWait(20);
     } while (!deadline.hasExpired());

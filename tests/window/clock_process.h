@@ -174,7 +174,7 @@ inline QPoint WindowOrigin(WindowHandle window, const QString& display = {}) {
     return at;
 }
 
-// The window of a running clock, once it is there; 0 after the start timeout.
+// The window of a running clock, once it is shown; 0 after the start timeout.
 // A clock's window, or with `caption` any window of the clock's class.
 inline WindowHandle WaitForClockWindow(X11ClockWindows& windows, const QString& name,
                                        const QString& caption = {}) {
@@ -182,7 +182,9 @@ inline WindowHandle WaitForClockWindow(X11ClockWindows& windows, const QString& 
     do {
         if (const WindowHandle window =
                 windows.FindWindow(kClass, caption.isEmpty() ? Caption(name) : caption)) {
-            return window;
+            if (windows.IsViewable(window)) {
+                return window;
+            }
         }
         QTest::qWait(20);
     } while (!deadline.hasExpired());

@@ -211,6 +211,15 @@ WindowHandle X11ClockWindows::FindWindow(const QString& windowClass, const QStri
     return found.isEmpty() ? 0 : found.constFirst();
 }
 
+bool X11ClockWindows::IsViewable(WindowHandle window) {
+    if (connection_ == nullptr || window == 0) {
+        return false;
+    }
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    return attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 bool X11ClockWindows::BringToFront(WindowHandle window) {
     if (connection_ == nullptr || window == 0) {
         return false;

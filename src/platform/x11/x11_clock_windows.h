@@ -33,6 +33,8 @@ class X11ClockWindows : public ClockWindows {
 
     // Every window with that class and title, in lookup order (tests, diagnostics).
     QList<WindowHandle> FindWindows(const QString& windowClass, const QString& caption);
+    // Mapped with all its parents: shown, and under a window manager, managed (tests).
+    bool IsViewable(WindowHandle window);
 
   private:
     bool WindowManagerRuns();
