@@ -25,17 +25,9 @@ for arg in "$@"; do
 done
 [ ${#args[@]} -gt 0 ] || args=(Default)
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorv-compare.XXXXXX")
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/session.sh
+. "$top/bench/session.sh"
+session_begin compare
 # QUORV_KEEP_PROFILE=DIR keeps the callgrind files there, for callgrind_annotate, with
 # the clock's log.
 keep_profiles() {
@@ -47,12 +39,9 @@ keep_profiles() {
 # start_display NAME: an Xvfb (and openbox) of its own; sets NAME_display, NAME_server.
 start_display() {
     local name=$1
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/$name.display" \
-        >/dev/null 2>&1 </dev/null &
-    pids+=($!)
-    printf -v "${name}_server" '%s' "$!"
-    for _ in $(seq 100); do [ -s "$work/$name.display" ] && break; sleep 0.1; done
-    printf -v "${name}_display" ':%s' "$(head -n1 "$work/$name.display")"
+    start_xvfb "${name}_display" 1280x1024
+    local server_var=${name}_display_server
+    printf -v "${name}_server" '%s' "${!server_var}"
     if [ "$wm" = 1 ]; then
         local display_var=${name}_display
         DISPLAY=${!display_var} openbox --sm-disable >/dev/null 2>&1 </dev/null &
@@ -61,9 +50,6 @@ start_display() {
     fi
 }
 
-cpu_ns() {  # on-CPU time of all threads of a process
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
-}
 switches() {  # "thread switches" lines: each switch is a wake-up or a preemption
     local task
     for task in /proc/"$1"/task/*; do
@@ -78,17 +64,11 @@ woken() {  # switches between two samples, of the threads in both
 
 start_display quorv
 start_display xclock
-mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-    XDG_RUNTIME_DIR=$work/runtime QUORV_XDG_OPEN_LOG=$work/xdg-open.log
+use_home "$work/home"
 if [ -n "${QUORV_MEASURE_SETUP:-}" ]; then
     bash -c "$QUORV_MEASURE_SETUP"
 fi
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
-    --print-address=1 >"$work/bus.address" 2>/dev/null </dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+start_session_bus "$work"
 
 wrap=()
 if [ "$callgrind" = 1 ]; then

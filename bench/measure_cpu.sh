@@ -12,41 +12,18 @@ seconds=${1:-60}
 shift || true
 args=("${@:-Default}")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorv-cpu.XXXXXX")
-pids=()
-cleanup() {
-    # Newest first: the clock ends while its display and bus still answer.
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Nothing started here holds the caller's output open: `measure_cpu.sh | tail` returns.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    >/dev/null 2>&1 </dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-
-mkdir -p "$work/home" "$work/runtime" && chmod 700 "$work/runtime"
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-    XDG_RUNTIME_DIR=$work/runtime QUORV_XDG_OPEN_LOG=$work/xdg-open.log
+# shellcheck source=bench/session.sh
+. "$top/bench/session.sh"
+session_begin cpu
+start_xvfb DISPLAY 1280x1024
+export DISPLAY
+use_home "$work/home"
 # QUORV_MEASURE_SETUP: a command run first in the clock's own home, e.g. quorv-reg
 # calls that plant settings.
 if [ -n "${QUORV_MEASURE_SETUP:-}" ]; then
     bash -c "$QUORV_MEASURE_SETUP"
 fi
-# A session bus of its own, ended by its process id: ending dbus-run-session
-# would leave its bus running.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
-    --print-address=1 >"$work/bus.address" 2>/dev/null </dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+start_session_bus "$work"
 # QUORV_MEASURE_WM: the window manager's command, e.g. "mutter --x11 --replace";
 # openbox without it.
 # shellcheck disable=SC2086  # a command and its arguments in one variable
@@ -72,9 +49,6 @@ xdotool search --classname quorv-clock >/dev/null 2>&1 ||
     { echo "the clock did not start" >&2; cat "$work/clock.log" >&2; exit 1; }
 sleep 5
 
-cpu_ns() {  # sum of on-CPU time of all threads of a process
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'
-}
 c0=$(cpu_ns "$clock_pid"); x0=$(cpu_ns "$xclock_pid"); t0=$(date +%s.%N)
 sleep "$seconds"
 c1=$(cpu_ns "$clock_pid"); x1=$(cpu_ns "$xclock_pid"); t1=$(date +%s.%N)

@@ -14,30 +14,14 @@ shift || true
 builds=("${@:-${QUORV_BUILD_DIR:-$top/build}}")
 faketime=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorv-memory.XXXXXX")
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    >/dev/null 2>&1 </dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=bench/session.sh
+. "$top/bench/session.sh"
+session_begin memory
+start_xvfb DISPLAY 1280x1024
+export DISPLAY
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" \
-    --print-address=1 >"$work/bus.address" 2>/dev/null </dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/bus.address" ] && break; sleep 0.1; done
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus.address")
+start_session_bus "$work"
 pulseaudio --daemonize=no --exit-idle-time=-1 -n --disable-shm=yes --log-level=error \
     --load="module-null-sink sink_name=nullsink" \
     --load="module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 </dev/null &

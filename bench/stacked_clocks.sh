@@ -10,39 +10,18 @@ build=${QUORV_BUILD_DIR:-$top/build}
 count=${1:-20}
 seconds=${2:-60}
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorv-stacked.XXXXXX")
-pids=()
-cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    pids=()
-}
-trap 'cleanup; rm -rf "$work"' EXIT
-
-cpu_ns() {
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
-}
+# shellcheck source=bench/session.sh
+. "$top/bench/session.sh"
+session_begin stacked
 
 # run LAYOUT: prints the server's CPU in seconds a minute.
 run() {
     local layout=$1 home="$work/$1"
-    mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
-    Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$home/display" \
-        >/dev/null 2>&1 </dev/null &
-    local server=$!
-    pids+=($server)
-    for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n1 "$home/display")"
-    export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-        XDG_RUNTIME_DIR=$home/runtime QUORV_XDG_OPEN_LOG=$home/xdg-open.log
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$home/bus" \
-        --print-address=1 >"$home/bus.address" 2>/dev/null </dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$home/bus.address" ] && break; sleep 0.1; done
-    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$home/bus.address")
+    start_xvfb DISPLAY 1600x1200
+    export DISPLAY
+    local server=$DISPLAY_server
+    use_home "$home"
+    start_session_bus "$home"
     local i left top
     for ((i = 0; i < count; i++)); do
         # Places in twips (15 a pixel); a 246-pixel clock every 250 pixels side by side.
@@ -67,7 +46,7 @@ run() {
     s0=$(cpu_ns "$server"); t0=$(date +%s.%N)
     sleep "$seconds"
     s1=$(cpu_ns "$server"); t1=$(date +%s.%N)
-    cleanup
+    session_end
     awk -v s=$((s1 - s0)) -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.4f\n", s / 1e9 * 60 / (t1 - t0) }'
 }
 
