@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include "alarms/alarm_player.h"
 #include "alarms/run_system_action.h"
-#include "platform/alarm_player.h"
 #include "platform/file_paths.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "app/catalogue_steps.h"
 #include "app/alarm_steps.h"
+#include "app/catalogue_steps.h"
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
 #include "app/drawing_resources.h"
@@ -26,9 +26,7 @@
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
 #include "common/windows_version.h"
-#include "platform/display_monitors.h"
 #include "platform/file_paths.h"
-#include "platform/local_time.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "platform/x11/x11_application.h"
@@ -36,7 +34,9 @@
 #include "platform/x11/x11_window_states.h"
 #include "settings/clock_names.h"
 #include "timezones/time_zone_table.h"
+#include "window/display_monitors.h"
 #include "window/frm_clock.h"
+#include "window/local_time.h"
 #include "window/monitor_table.h"
 
 namespace {

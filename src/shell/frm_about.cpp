@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/shell_open.h"
 #include "platform/x11/x11_window_states.h"
+#include "settings/shell_open.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/platform_services.h"
+#include "app/platform_services.h"
 
 #include "platform/linux/alarm_player_process.h"
 #include "platform/linux/desktop_system_actions.h"

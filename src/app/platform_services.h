@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "platform/alarm_player.h"
-#include "platform/clock_windows.h"
-#include "platform/local_time.h"
+#include "alarms/alarm_player.h"
+#include "alarms/system_actions.h"
 #include "platform/power_privilege.h"
-#include "platform/shell_open.h"
-#include "platform/system_actions.h"
-#include "platform/weekday_names.h"
 #include "settings/autorun_store.h"
+#include "settings/clock_windows.h"
 #include "settings/raw_store.h"
+#include "settings/shell_open.h"
 #include "timezones/ole_date.h"
+#include "window/local_time.h"
+#include "window/weekday_names.h"
 
 // The system services one clock process uses, picked for the platform it runs on.
 struct PlatformServices {

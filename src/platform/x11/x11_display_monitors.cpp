@@ -1,4 +1,4 @@
-#include "platform/display_monitors.h"
+#include "window/display_monitors.h"
 
 #include <QGuiApplication>
 #include <QScreen>
