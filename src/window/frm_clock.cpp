@@ -10,9 +10,9 @@
 
 #include "common/clock_identity.h"
 #include "face/frame_pipeline.h"
-#include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
 #include "platform/x11/desktop_window_keeper.h"
+#include "platform/x11/layered_presenter.h"
 #include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
 #include "window/display_monitors.h"

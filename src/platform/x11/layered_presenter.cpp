@@ -1,4 +1,4 @@
-#include "face/layered_presenter.h"
+#include "platform/x11/layered_presenter.h"
 
 #include "platform/x11/window_shape.h"
 
