@@ -81,7 +81,8 @@ NewClockStoredPlace PlaceForNewClock(const ClockApp& app) {
     ClockSettings fresh{};
     ResetSettings(fresh, true);
     const ScreenRect work =
-        WorkAreaOf(app.MonitorTable, app.ClockSettings.MonitorID, PrimaryWorkArea());
+        WorkAreaOf(app.MonitorTable, app.ClockSettings.MonitorID,
+                   app.Services.Display->PrimaryWorkArea());
     const NewClockPlacement place =
         NewClockPlace(adder, FaceSide(ComputeFaceGeometry(fresh)), work, taken);
     return {Twips(place.Left), Twips(place.Top), app.ClockSettings.MonitorID};

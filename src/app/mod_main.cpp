@@ -34,7 +34,6 @@
 #include "platform/x11/x11_window_states.h"
 #include "settings/clock_names.h"
 #include "timezones/time_zone_table.h"
-#include "window/display_monitors.h"
 #include "window/frm_clock.h"
 #include "window/local_time.h"
 #include "window/monitor_table.h"
@@ -230,7 +229,7 @@ void InitTimeZoneTable(ClockApp& app) {
 
 // 18. The monitor list; a saved monitor that is gone puts the clock on the first.
 void EnumerateMonitors(ClockApp& app) {
-    ::EnumerateMonitors(app.MonitorTable, ListDisplayMonitors(), app.ClockSettings,
+    ::EnumerateMonitors(app.MonitorTable, app.Services.Display->List(), app.ClockSettings,
                         app.TwipsPerPixelX, app.TwipsPerPixelY);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/linux/xdg_autostart.h"
 #include "platform/linux/xdg_shell_open.h"
 #include "platform/x11/x11_clock_windows.h"
+#include "platform/x11/x11_window_system.h"
 
 PlatformServices CreatePlatformServices() {
     PlatformServices services;
@@ -22,5 +23,6 @@ PlatformServices CreatePlatformServices() {
     services.Separators = ReadLocaleSeparators();
     services.Actions = std::make_unique<DesktopSystemActions>();
     services.Sound = std::make_unique<AlarmPlayerProcess>();  // starts no process yet
+    services.Display = std::make_unique<X11WindowSystem>();
     return services;
 }

@@ -11,6 +11,7 @@
 #include "settings/shell_open.h"
 #include "timezones/ole_date.h"
 #include "window/local_time.h"
+#include "window/platform_window.h"
 #include "window/weekday_names.h"
 
 // The system services one clock process uses, picked for the platform it runs on.
@@ -25,6 +26,7 @@ struct PlatformServices {
     DateTimeSeparators Separators;           // the same locale's date and time separators
     std::unique_ptr<SystemActions> Actions;  // shut down, restart, lock
     std::unique_ptr<AlarmPlayer> Sound;      // the alarm notice's sound
+    std::unique_ptr<WindowSystem> Display;   // monitors, and each window's side of the display
 };
 
 // The services of the user's session: the registry file, the autostart folder,

@@ -18,7 +18,7 @@ constexpr int kFramesBetweenWholePuts = 300;
 }  // namespace
 
 LayeredPresenter::LayeredPresenter(QWidget& window)
-    : QObject(&window),
+    : FacePresenter(&window),
       m_window(window),
       m_exposures(
           nullptr, [this](WId id) { return TakesExposure(id); },
