@@ -19,6 +19,7 @@
 #include "app/frm_default.h"
 #include "app/init_paths.h"
 #include "app/install_record.h"
+#include "app/platform_services.h"
 #include "app/product_links.h"
 #include "app/program_icon.h"
 #include "app/save_on_display_loss.h"
@@ -29,9 +30,6 @@
 #include "platform/file_paths.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
-#include "platform/x11/x11_application.h"
-#include "platform/x11/x11_display.h"
-#include "platform/x11/x11_window_states.h"
 #include "settings/clock_names.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
@@ -61,7 +59,7 @@ bool InitControlClasses(std::unique_ptr<QApplication>& gui, char* programPath) {
     QCoreApplication::setApplicationName(QString::fromUtf16(kClockWindowClass));
     QCoreApplication::setApplicationVersion(ProgramVersionText());
     QString failure;
-    gui = CreateX11Application(programPath, failure);
+    gui = CreateGuiApplication(programPath, failure);
     if (!gui) {
         std::fprintf(stderr, "Load GDI+ Error!\n%s\n", qPrintable(failure));
         return false;
@@ -69,7 +67,7 @@ bool InitControlClasses(std::unique_ptr<QApplication>& gui, char* programPath) {
     // Docks and window switchers find the launcher, its name and icon by this.
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kApplicationId));
     QApplication::setWindowIcon(ProgramIcon());
-    MarkWindowsWithDesktopFile(QString::fromUtf16(kApplicationId));
+    MarkWindowsWithLauncher(QString::fromUtf16(kApplicationId));
     return true;
 }
 
@@ -132,7 +130,7 @@ void ChooseClockName(ClockApp& app) {
 // it is not ours; empty otherwise.
 QString OtherDisplayOf(const QString& lockPath) {
     const QString display = QString::fromUtf8(ReadLockFile(lockPath)).trimmed();
-    return display.isEmpty() || display == X11DisplayName() ? QString() : display;
+    return display.isEmpty() || display == DisplayName() ? QString() : display;
 }
 
 // The clock runs for this user on another display, where it cannot be brought
@@ -165,7 +163,7 @@ std::optional<int> ClockAlreadyRuns(ClockApp& app) {
     if (!attempt.HeldElsewhere) {
         app.ClockLock = std::move(attempt.Lock);
         if (app.ClockLock) {
-            app.ClockLock->Record(X11DisplayName().toUtf8() + '\n');
+            app.ClockLock->Record(DisplayName().toUtf8() + '\n');
         }
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "app/platform_services.h"
 
+#include <QApplication>
+
 #include "platform/linux/alarm_player_process.h"
 #include "platform/linux/desktop_system_actions.h"
 #include "platform/linux/locale_separators_linux.h"
@@ -8,7 +10,10 @@
 #include "platform/linux/weekday_names_linux.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/linux/xdg_shell_open.h"
+#include "platform/x11/x11_application.h"
 #include "platform/x11/x11_clock_windows.h"
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window_states.h"
 #include "platform/x11/x11_window_system.h"
 
 PlatformServices CreatePlatformServices() {
@@ -25,4 +30,16 @@ PlatformServices CreatePlatformServices() {
     services.Sound = std::make_unique<AlarmPlayerProcess>();  // starts no process yet
     services.Display = std::make_unique<X11WindowSystem>();
     return services;
+}
+
+std::unique_ptr<QApplication> CreateGuiApplication(char* programPath, QString& failure) {
+    return CreateX11Application(programPath, failure);
+}
+
+void MarkWindowsWithLauncher(const QString& applicationId) {
+    MarkWindowsWithDesktopFile(applicationId);
+}
+
+QString DisplayName() {
+    return X11DisplayName();
 }

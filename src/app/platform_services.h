@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 #include "alarms/alarm_player.h"
@@ -13,6 +14,8 @@
 #include "window/local_time.h"
 #include "window/platform_window.h"
 #include "window/weekday_names.h"
+
+class QApplication;
 
 // The system services one clock process uses, picked for the platform it runs on.
 struct PlatformServices {
@@ -34,3 +37,13 @@ struct PlatformServices {
 // time zone, the locale's weekday names and separators, the session manager and
 // logind for the alarms' actions, the desktop's sound server.
 PlatformServices CreatePlatformServices();
+
+// The start-up's own calls of the display, on X11 here.
+// The application object (x11_application.h); nullptr, with the reason in
+// `failure`, when there is no display.
+std::unique_ptr<QApplication> CreateGuiApplication(char* programPath, QString& failure);
+// Every window the process makes from now on names the launcher `applicationId`.
+void MarkWindowsWithLauncher(const QString& applicationId);
+// The display this process runs on, as $DISPLAY names it without the screen
+// number; empty when unset.
+QString DisplayName();
