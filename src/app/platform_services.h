@@ -33,7 +33,8 @@ struct PlatformServices {
 };
 
 // The services of the user's session: the registry file, the autostart folder,
-// the X display of $DISPLAY, xdg-open, logind on the system bus, the system's
+// the X display of $DISPLAY (other clocks' windows, this process's windows and
+// monitors), xdg-open, logind on the system bus, the system's
 // time zone, the locale's weekday names and separators, the session manager and
 // logind for the alarms' actions, the desktop's sound server.
 PlatformServices CreatePlatformServices();
