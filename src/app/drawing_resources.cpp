@@ -1,6 +1,5 @@
 #include "app/drawing_resources.h"
 
-
 #include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
