@@ -4,9 +4,8 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include "alarms/alarm_player.h"
 #include "alarms/run_system_action.h"
-#include "platform/alarm_player.h"
-#include "platform/file_paths.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ FrmTip::FrmTip(const TipSources& sources)
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       sources_(sources),
       tip_({sources.Table, sources.TipAlarmIndex, sources.ClockName, sources.TimeFormat,
-            sources.DataFolder, [](const QString& path) { return PathExists(path); }}) {
+            sources.DataFolder, sources.PathExists}) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the notice never ends the clock.
     setAttribute(Qt::WA_QuitOnClose, false);

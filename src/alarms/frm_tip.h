@@ -19,6 +19,8 @@ struct TipSources {
     const QString& ClockName;
     const std::int32_t& TimeFormat;
     QString DataFolder;
+    // Whether a sound file an alarm names is there.
+    std::function<bool(const QString&)> PathExists;
     QString& AlarmSoundPath;
     AlarmPlayer& Sound;
     SystemActions& Actions;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/system_actions.h"
+#include "alarms/system_actions.h"
 
 // Carries out action 1 to 5 and returns at once; when the action turns out not
 // to be done, a warning box says why, without waiting for it to be closed.

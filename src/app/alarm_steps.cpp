@@ -9,6 +9,7 @@
 #include "alarms/frm_tip.h"
 #include "app/clock_app.h"
 #include "config/frm_config.h"
+#include "platform/file_paths.h"
 #include "window/frm_clock.h"
 
 namespace {
@@ -31,7 +32,8 @@ void OpenNotice(ClockApp& app) {
     }
     app.FrmTip = new FrmTip(
         TipSources{app.AlarmTable, app.TipAlarmIndex, app.ClockName, app.ClockSettings.TimeFormat,
-                   app.DataFolder, app.AlarmSoundPath, *app.Services.Sound, *app.Services.Actions,
+                   app.DataFolder, [](const QString& path) { return PathExists(path); },
+                   app.AlarmSoundPath, *app.Services.Sound, *app.Services.Actions,
                    [&app] { return ClockMonitor(app); }});
     app.FrmTip->show();
     app.FrmTip->raise();

@@ -11,13 +11,13 @@
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
 #include "config/frm_config.h"
+#include "face/face_geometry.h"
 #include "platform/clock_starter.h"
 #include "platform/instance_lock.h"
 #include "settings/catalogue_changes.h"
 #include "settings/clock_names.h"
 #include "settings/clock_settings.h"
-#include "face/face_geometry.h"
-#include "platform/display_monitors.h"
+#include "window/display_monitors.h"
 #include "window/new_clock_place.h"
 #include "window/work_area_rule.h"
 
@@ -81,7 +81,8 @@ NewClockStoredPlace PlaceForNewClock(const ClockApp& app) {
     ClockSettings fresh{};
     ResetSettings(fresh, true);
     const ScreenRect work =
-        WorkAreaOf(app.MonitorTable, app.ClockSettings.MonitorID, PrimaryWorkArea());
+        WorkAreaOf(app.MonitorTable, app.ClockSettings.MonitorID,
+                   app.Services.Display->PrimaryWorkArea());
     const NewClockPlacement place =
         NewClockPlace(adder, FaceSide(ComputeFaceGeometry(fresh)), work, taken);
     return {Twips(place.Left), Twips(place.Top), app.ClockSettings.MonitorID};

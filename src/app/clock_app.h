@@ -8,12 +8,12 @@
 
 #include "alarms/alarm_record.h"
 #include "alarms/alarm_scheduler.h"
+#include "app/platform_services.h"
 #include "face/button_sprite.h"
 #include "face/draw_clock.h"
 #include "face/drawing_tools.h"
 #include "face/face_geometry.h"
 #include "platform/instance_lock.h"
-#include "platform/platform_services.h"
 #include "platform/termination_signals.h"
 #include "settings/clock_catalogue.h"
 #include "settings/clock_settings.h"

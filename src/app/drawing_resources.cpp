@@ -1,7 +1,5 @@
 #include "app/drawing_resources.h"
 
-#include <QWindow>
-
 #include "app/alarm_steps.h"
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
@@ -10,9 +8,8 @@
 #include "app/zone_time_steps.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
-#include "platform/x11/close_request_watch.h"
-#include "platform/x11/window_gone_watch.h"
 #include "window/frm_clock.h"
+#include "window/platform_window.h"
 
 namespace {
 
@@ -35,7 +32,8 @@ void CreateClockWindow(ClockApp& app) {
         ClockFaceSources{app.ClockName, app.ClockSettings, [&app] { return ReadZoneTime(app); },
                          *app.Services.Time, *app.Services.Weekdays, app.Services.Separators, app.FaceGeometry,
                          app.DrawingTools, app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX,
-                         app.TwipsPerPixelY, app.MonitorTable});
+                         app.TwipsPerPixelY, app.MonitorTable},
+        *app.Services.Display);
     FrmClock* window = app.FrmClock.get();
     // Closing the window, from inside or outside, ends the clock; so does its
     // window being destroyed by another program, as a close would.
@@ -48,17 +46,10 @@ void CreateClockWindow(ClockApp& app) {
     QObject::connect(window, &FrmClock::AboutBoxRequested, window, [&app] { OpenAboutBox(app); });
     QObject::connect(window, &FrmClock::WindowSettingsChanged, window,
                      [&app] { StoreWindowSettings(app); });
-    const auto nativeWindow = [window]() -> WId {
-        // Only an existing platform window is asked for its id; winId() would make one.
-        const QWindow* handle = window->windowHandle();
-        return handle != nullptr && handle->handle() != nullptr ? handle->winId() : 0;
-    };
-    auto* gone = new WindowGoneWatch(window, nativeWindow);
     // Also while a modal dialog of the clock blocks the window.
-    auto* closeRequest = new CloseRequestWatch(window, nativeWindow);
-    QObject::connect(closeRequest, &CloseRequestWatch::CloseRequested, window,
+    QObject::connect(&window->Platform(), &PlatformWindow::CloseRequested, window,
                      [&app] { ExitClockOnRequest(app); });
-    QObject::connect(gone, &WindowGoneWatch::Gone, window,
+    QObject::connect(&window->Platform(), &PlatformWindow::Gone, window,
                      [&app] { ExitClock(app, true); });
     // Timer3: the alarms, on the wake of the second's frame.
     QObject::connect(app.FrmClock.get(), &FrmClock::SecondTick, app.FrmClock.get(),

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/clock_windows.h"
+#include "settings/clock_windows.h"
 
 // The window of the running clock whose caption is `caption` (this process's own
 // clock, `clockName`, when `caption` is empty), brought to the front when found;

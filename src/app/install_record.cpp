@@ -1,8 +1,8 @@
 #include "app/install_record.h"
 
 #include "app/product_links.h"
-#include "platform/shell_open.h"
 #include "settings/registry.h"
+#include "settings/shell_open.h"
 
 QString ProgramVersionText() {
     return QStringLiteral("%1.%2.%3")

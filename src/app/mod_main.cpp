@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "app/catalogue_steps.h"
 #include "app/alarm_steps.h"
+#include "app/catalogue_steps.h"
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
 #include "app/drawing_resources.h"
@@ -19,6 +19,7 @@
 #include "app/frm_default.h"
 #include "app/init_paths.h"
 #include "app/install_record.h"
+#include "app/platform_services.h"
 #include "app/product_links.h"
 #include "app/program_icon.h"
 #include "app/save_on_display_loss.h"
@@ -26,17 +27,13 @@
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
 #include "common/windows_version.h"
-#include "platform/display_monitors.h"
 #include "platform/file_paths.h"
-#include "platform/local_time.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
-#include "platform/x11/x11_application.h"
-#include "platform/x11/x11_display.h"
-#include "platform/x11/x11_window_states.h"
 #include "settings/clock_names.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
+#include "window/local_time.h"
 #include "window/monitor_table.h"
 
 namespace {
@@ -62,7 +59,7 @@ bool InitControlClasses(std::unique_ptr<QApplication>& gui, char* programPath) {
     QCoreApplication::setApplicationName(QString::fromUtf16(kClockWindowClass));
     QCoreApplication::setApplicationVersion(ProgramVersionText());
     QString failure;
-    gui = CreateX11Application(programPath, failure);
+    gui = CreateGuiApplication(programPath, failure);
     if (!gui) {
         std::fprintf(stderr, "Load GDI+ Error!\n%s\n", qPrintable(failure));
         return false;
@@ -70,7 +67,7 @@ bool InitControlClasses(std::unique_ptr<QApplication>& gui, char* programPath) {
     // Docks and window switchers find the launcher, its name and icon by this.
     QGuiApplication::setDesktopFileName(QString::fromUtf16(kApplicationId));
     QApplication::setWindowIcon(ProgramIcon());
-    MarkWindowsWithDesktopFile(QString::fromUtf16(kApplicationId));
+    MarkWindowsWithLauncher(QString::fromUtf16(kApplicationId));
     return true;
 }
 
@@ -133,7 +130,7 @@ void ChooseClockName(ClockApp& app) {
 // it is not ours; empty otherwise.
 QString OtherDisplayOf(const QString& lockPath) {
     const QString display = QString::fromUtf8(ReadLockFile(lockPath)).trimmed();
-    return display.isEmpty() || display == X11DisplayName() ? QString() : display;
+    return display.isEmpty() || display == DisplayName() ? QString() : display;
 }
 
 // The clock runs for this user on another display, where it cannot be brought
@@ -166,7 +163,7 @@ std::optional<int> ClockAlreadyRuns(ClockApp& app) {
     if (!attempt.HeldElsewhere) {
         app.ClockLock = std::move(attempt.Lock);
         if (app.ClockLock) {
-            app.ClockLock->Record(X11DisplayName().toUtf8() + '\n');
+            app.ClockLock->Record(DisplayName().toUtf8() + '\n');
         }
         return std::nullopt;
     }
@@ -230,7 +227,7 @@ void InitTimeZoneTable(ClockApp& app) {
 
 // 18. The monitor list; a saved monitor that is gone puts the clock on the first.
 void EnumerateMonitors(ClockApp& app) {
-    ::EnumerateMonitors(app.MonitorTable, ListDisplayMonitors(), app.ClockSettings,
+    ::EnumerateMonitors(app.MonitorTable, app.Services.Display->List(), app.ClockSettings,
                         app.TwipsPerPixelX, app.TwipsPerPixelY);
 }
 

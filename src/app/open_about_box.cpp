@@ -31,6 +31,7 @@ void OpenAboutBox(ClockApp& app) {
     }
     // Without owner, built anew at each opening; it deletes itself when closed.
     app.FrmAbout = new FrmAbout(ProgramAboutContent(), *app.Services.Shell);
+    app.Services.Display->KeepOutOfTaskbar(*app.FrmAbout);
     QScreen* screen = app.FrmClock && app.FrmClock->screen() ? app.FrmClock->screen()
                                                              : QGuiApplication::primaryScreen();
     if (screen != nullptr) {

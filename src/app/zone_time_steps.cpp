@@ -1,8 +1,8 @@
 #include "app/zone_time_steps.h"
 
 #include "app/clock_app.h"
-#include "platform/local_time.h"
 #include "timezones/zone_time.h"
+#include "window/local_time.h"
 
 namespace {
 

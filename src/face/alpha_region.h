@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "face/face_graphics.h"
-#include "platform/shape_rect.h"
+#include "face/shape_rect.h"
 
 // The pixels of an image whose alpha is not 0, as disjoint rectangles in image
 // pixels (the window's native pixels when the image is drawn at the window's

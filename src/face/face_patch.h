@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "face/frame_transitions.h"
-#include "platform/shape_rect.h"
+#include "face/shape_rect.h"
 
 // What one frame changes on the shown image: the rectangles to send, and the
 // pixels that enter and those that leave the window's outline.

@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/shell_open.h"
-#include "platform/x11/x11_window_states.h"
+#include "settings/shell_open.h"
 
 namespace {
 
@@ -97,13 +96,6 @@ FrmAbout::FrmAbout(const AboutContent& content, ShellOpener& shell)
                            static_cast<QWidget*>(&command1_)}) {
         KeepMouse(*piece);
     }
-}
-
-bool FrmAbout::event(QEvent* event) {
-    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr) {
-        ApplyNoTaskbarStates(windowHandle());
-    }
-    return QWidget::event(event);
 }
 
 int FrmAbout::LinkOf(QObject* watched) const {

@@ -24,7 +24,6 @@ class FrmAbout : public QWidget {
     const QString& AboutTextShown() const { return aboutText_; }
 
   protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -10,15 +10,13 @@
 
 #include "common/clock_identity.h"
 #include "face/frame_pipeline.h"
-#include "face/layered_presenter.h"
 #include "face/qpainter_face_graphics.h"
-#include "platform/display_monitors.h"
-#include "platform/local_time.h"
-#include "platform/weekday_names.h"
-#include "platform/x11/desktop_window_keeper.h"
-#include "platform/x11/x11_window_states.h"
 #include "timezones/zone_time.h"
+#include "window/face_presenter.h"
 #include "window/hover_buttons.h"
+#include "window/local_time.h"
+#include "window/platform_window.h"
+#include "window/weekday_names.h"
 #include "window/window_move.h"
 #include "window/work_area_rule.h"
 
@@ -30,7 +28,7 @@ constexpr int kPrepareAfterChangeMs = 2000;
 
 }  // namespace
 
-FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
+FrmClock::FrmClock(const ClockFaceSources& sources, WindowSystem& windows, QWidget* parent)
     // A normal window, not a Qt::Tool one: Qt makes a tool window a utility
     // window transient for its unmapped client leader, and Weston's XWayland
     // window manager then shows its first frame only. Out of the taskbar, on
@@ -41,8 +39,9 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     // Kept whatever the window's type (Qt turns it off for tool windows).
     setAttribute(Qt::WA_QuitOnClose, true);
     setMouseTracking(true);
-    presenter_ = new LayeredPresenter(*this);
-    connect(presenter_, &LayeredPresenter::LookChanged, this, [this](bool compositor) {
+    platform_ = windows.ForClockWindow(*this);
+    presenter_ = &platform_->Presenter();
+    connect(presenter_, &FacePresenter::LookChanged, this, [this](bool compositor) {
         if (pipeline_) {
             pipeline_->SetCompositor(compositor);
         }
@@ -66,7 +65,7 @@ FrmClock::FrmClock(const ClockFaceSources& sources, QWidget* parent)
     connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);
     Timer2.setInterval(kHoverTrackingMs);
     connect(&Timer2, &QTimer::timeout, this, &FrmClock::TrackHover);
-    move_ = new WindowMove(*this);
+    move_ = new WindowMove(*this, *platform_);
     // The steps after a move run when the button is up.
     connect(move_, &WindowMove::Ended, this, [this] {
         GetMonitorID();
@@ -140,7 +139,7 @@ void FrmClock::ApplyStacking() {
     } else {
         setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     }
-    if (!topmost && !WindowManagerStacks()) {
+    if (!topmost && !platform_->ManagerStacks()) {
         // Out of the topmost layer, then above the other normal windows.
         lower();
         raise();
@@ -167,7 +166,8 @@ void FrmClock::ApplyWorkAreaRule() {
     const std::int32_t py = sources_.TwipsPerPixelY;
     const WindowPlace placed =
         ::ApplyWorkAreaRule({x() * px, y() * py}, FaceSide(sources_.Geometry), px, py,
-                            WorkAreaOf(sources_.Monitors, settings.MonitorID, PrimaryWorkArea()));
+                            WorkAreaOf(sources_.Monitors, settings.MonitorID,
+                                       platform_->Monitors().PrimaryWorkArea()));
     settings.Left = placed.Left;
     settings.Top = placed.Top;
     AnnounceSettingsChange();
@@ -185,7 +185,7 @@ void FrmClock::GetMonitorID() {
 }
 
 void FrmClock::ReadMonitorsAgain() {
-    FillMonitorTable(sources_.Monitors, ListDisplayMonitors());
+    FillMonitorTable(sources_.Monitors, platform_->Monitors().List());
     const QPoint centre = geometry().center();
     if (KeepOnAMonitor(sources_.Monitors, sources_.Settings, centre.x(), centre.y(),
                        sources_.TwipsPerPixelX, sources_.TwipsPerPixelY)) {
@@ -385,10 +385,7 @@ bool FrmClock::event(QEvent* event) {
         case QEvent::WinIdChange:
             // The native window is new (first creation, or Qt made it again): it has
             // to be marked before the window manager sees it mapped.
-            if (windowHandle() != nullptr) {
-                ApplyDesktopWindowStates(windowHandle());
-                KeepDesktopWindow(windowHandle());
-            }
+            platform_->MarkDesktopWindow();
             break;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:

@@ -16,10 +16,12 @@
 #include "window/monitor_table.h"
 #include "window/second_timer.h"
 
+class FacePresenter;
 class FramePipeline;
-class LayeredPresenter;
-class WindowMove;
 class LocalTimeSource;
+class PlatformWindow;
+class WindowMove;
+class WindowSystem;
 class QPainterFaceGraphics;
 class WeekdayNames;
 
@@ -51,7 +53,8 @@ struct ClockFaceSources {
 class FrmClock : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmClock(const ClockFaceSources& sources, QWidget* parent = nullptr);
+    // `windows` makes the window's platform side (states, presenter, watches).
+    FrmClock(const ClockFaceSources& sources, WindowSystem& windows, QWidget* parent = nullptr);
     ~FrmClock() override;
 
     // Size and place from the settings and geometry, a new surface, layered set-up.
@@ -73,6 +76,8 @@ class FrmClock : public QWidget {
     // changes the picture.
     void RequestFrame();
 
+    // The window system's side of this window: its close asked from outside, its end.
+    PlatformWindow& Platform() const { return *platform_; }
     // The surface the face is drawn on; empty between DeleteGraphic and CreateGraphic.
     QPainterFaceGraphics* FaceSurface() const { return surface_.get(); }
     const OleDate& CurrentZoneTime() const { return currentZoneTime_; }
@@ -137,7 +142,8 @@ class FrmClock : public QWidget {
     ClockFaceSources sources_;
     std::unique_ptr<QPainterFaceGraphics> surface_;
     FaceTextTools textTools_;
-    LayeredPresenter* presenter_ = nullptr;  // owned by the window
+    PlatformWindow* platform_ = nullptr;    // owned by the window
+    FacePresenter* presenter_ = nullptr;    // owned by the window
     WindowMove* move_ = nullptr;             // DragWindow; owned by the window
 
     SecondTimer secondTimer_;  // a frame each second, just after the boundary

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/display_monitors.h"
 #include "settings/clock_settings.h"
+#include "window/display_monitors.h"
 
 inline constexpr std::int32_t kMonitorTableSize = 128;
 

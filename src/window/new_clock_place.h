@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display_monitors.h"
+#include "window/display_monitors.h"
 
 // Where a clock added from another clock's manager page first stands, in pixels:
 // beside the clock that adds it (`adder`), on its monitor (`workArea`), so that

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/local_time.h"
+#include "window/local_time.h"
 
 namespace {
 

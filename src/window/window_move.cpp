@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/x11/x11_pointer.h"
+#include "window/platform_window.h"
 
 namespace {
 
@@ -12,10 +12,11 @@ constexpr int kMoveEndPollMs = 30;
 
 }  // namespace
 
-WindowMove::WindowMove(QWidget& window) : QObject(&window), window_(window) {
+WindowMove::WindowMove(QWidget& window, const PlatformWindow& platform)
+    : QObject(&window), window_(window), platform_(platform) {
     buttonWatch_.setInterval(kMoveEndPollMs);
     connect(&buttonWatch_, &QTimer::timeout, this, [this] {
-        if (!PointerButtonHeld()) {
+        if (!platform_.PointerButtonHeld()) {
             buttonWatch_.stop();
             Release();
         }
@@ -42,7 +43,7 @@ void WindowMove::Release() {
     if (grab_) {
         grab_.reset();
         window_.releaseMouse();
-    } else if (const auto origin = NativeWindowOrigin(window_.winId())) {
+    } else if (const auto origin = platform_.NativeOrigin()) {
         // Qt hears of the window manager's last steps only later.
         const QPointF at = QPointF(*origin) / window_.devicePixelRatioF();
         window_.move(at.toPoint());

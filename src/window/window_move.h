@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <optional>
 
+class PlatformWindow;
 class QWidget;
 
 // Moving the clock by its move button (DragWindow): the window manager's own move
@@ -14,7 +15,7 @@ class QWidget;
 class WindowMove : public QObject {
     Q_OBJECT
   public:
-    explicit WindowMove(QWidget& window);
+    WindowMove(QWidget& window, const PlatformWindow& platform);
 
     // The left button went down at `globalPos` on the move button.
     void Start(QPoint globalPos);
@@ -30,6 +31,7 @@ class WindowMove : public QObject {
 
   private:
     QWidget& window_;
+    const PlatformWindow& platform_;
     QTimer buttonWatch_;         // during a window manager's move
     std::optional<QPoint> grab_;  // where in the window the pointer holds it
 };

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/display_monitors.h"
+#include "window/display_monitors.h"
 #include "window/monitor_table.h"
 
 // A window's place in twips.

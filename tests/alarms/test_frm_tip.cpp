@@ -9,6 +9,7 @@
 #include "alarms/alarm_scheduler.h"
 #include "alarms/frm_tip.h"
 #include "platform/dbus_mock.h"
+#include "platform/file_paths.h"
 #include "platform/linux/alarm_player_process.h"
 #include "platform/linux/desktop_system_actions.h"
 #include "platform/pulse_server.h"
@@ -366,8 +367,8 @@ class TestFrmTip : public QObject {
     void Open(int index, QRect monitor = QRect(0, 0, 1280, 1024)) {
         tipIndex_ = index;
         tip_ =
-            new FrmTip(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_, sound_,
-                                  player_, actions_, [monitor] { return monitor; }, kNeverMs});
+            new FrmTip(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_,
+                                  [](const QString& path) { return PathExists(path); }, sound_, player_, actions_, [monitor] { return monitor; }, kNeverMs});
         tip_->show();
         // Through the guarded pointer: a notice closed meanwhile has deleted itself,
         // and Qt's own wait would read the deleted widget.

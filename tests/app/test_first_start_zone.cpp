@@ -8,7 +8,7 @@
 #include "app/clock_app.h"
 #include "app/settings_steps.h"
 #include "app/zone_time_steps.h"
-#include "platform/local_time.h"
+#include "window/local_time.h"
 
 namespace {
 

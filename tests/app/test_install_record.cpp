@@ -4,8 +4,8 @@
 #include "app/install_record.h"
 #include "app/product_links.h"
 #include "platform/linux/sqlite_store.h"
-#include "platform/shell_open.h"
 #include "settings/registry.h"
+#include "settings/shell_open.h"
 
 Q_DECLARE_METATYPE(RawValue)
 

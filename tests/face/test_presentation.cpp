@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "face/layered_presenter.h"
 #include "face/opaque_look.h"
 #include "platform/x11/compositor_watch.h"
+#include "platform/x11/layered_presenter.h"
 #include "support/test_server.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/local_time.h"
 #include "timezones/time_zone_table.h"
 #include "timezones/zone_time.h"
+#include "window/local_time.h"
 
 namespace {
 

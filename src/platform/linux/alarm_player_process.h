@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/alarm_player.h"
+#include "alarms/alarm_player.h"
 
 class QProcess;
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "alarms/system_actions.h"
 #include "platform/linux/thread_relay.h"
-#include "platform/system_actions.h"
 
 // Shut down and restart through the session manager of the desktop (GNOME, KDE,
 // XFCE) on the session bus, which lets the user's programs end in order, else

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/local_time.h"
+#include "window/local_time.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/weekday_names.h"
+#include "window/weekday_names.h"
 
 // Weekday names of the LC_TIME locale the process was started with (LC_ALL,
 // LC_TIME, LANG as the C library reads them), converted from the locale's

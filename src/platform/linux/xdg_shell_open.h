@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/shell_open.h"
+#include "settings/shell_open.h"
 
 // A target that names a program (a regular file with the execute bit that is an
 // ELF program or starts with "#!") is run directly, without a shell and without

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/shape_rect.h"
+#include "face/shape_rect.h"
 
 struct xcb_connection_t;
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "platform/clock_windows.h"
+#include "settings/clock_windows.h"
 
 struct xcb_connection_t;
 

@@ -1,4 +1,4 @@
-#include "platform/display_monitors.h"
+#include "platform/x11/x11_display_monitors.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
-#include "platform/alarm_player.h"
-#include "platform/clock_windows.h"
-#include "platform/local_time.h"
+#include "alarms/alarm_player.h"
+#include "alarms/system_actions.h"
 #include "platform/power_privilege.h"
-#include "platform/shell_open.h"
-#include "platform/system_actions.h"
-#include "platform/weekday_names.h"
 #include "settings/autorun_store.h"
+#include "settings/clock_windows.h"
 #include "settings/raw_store.h"
+#include "settings/shell_open.h"
 #include "timezones/ole_date.h"
+#include "window/local_time.h"
+#include "window/platform_window.h"
+#include "window/weekday_names.h"
+
+class QApplication;
 
 // The system services one clock process uses, picked for the platform it runs on.
 struct PlatformServices {
@@ -25,10 +29,22 @@ struct PlatformServices {
     DateTimeSeparators Separators;           // the same locale's date and time separators
     std::unique_ptr<SystemActions> Actions;  // shut down, restart, lock
     std::unique_ptr<AlarmPlayer> Sound;      // the alarm notice's sound
+    std::unique_ptr<WindowSystem> Display;   // monitors, and each window's side of the display
 };
 
 // The services of the user's session: the registry file, the autostart folder,
-// the X display of $DISPLAY, xdg-open, logind on the system bus, the system's
+// the X display of $DISPLAY (other clocks' windows, this process's windows and
+// monitors), xdg-open, logind on the system bus, the system's
 // time zone, the locale's weekday names and separators, the session manager and
 // logind for the alarms' actions, the desktop's sound server.
 PlatformServices CreatePlatformServices();
+
+// The start-up's own calls of the display, on X11 here.
+// The application object (x11_application.h); nullptr, with the reason in
+// `failure`, when there is no display.
+std::unique_ptr<QApplication> CreateGuiApplication(char* programPath, QString& failure);
+// Every window the process makes from now on names the launcher `applicationId`.
+void MarkWindowsWithLauncher(const QString& applicationId);
+// The display this process runs on, as $DISPLAY names it without the screen
+// number; empty when unset.
+QString DisplayName();

@@ -28,10 +28,16 @@ struct MonitorInfo {
     friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
 };
 
-// The desktop's monitors as they are now, the primary one first, in
-// device-independent pixels. Empty without a display.
-std::vector<MonitorInfo> ListDisplayMonitors();
+// The desktop's monitors, asked of the display the program runs on.
+class DisplayMonitors {
+  public:
+    virtual ~DisplayMonitors() = default;
 
-// The primary monitor's work area as the desktop says it now; all zero without
-// a display.
-ScreenRect PrimaryWorkArea();
+    // The monitors as they are now, the primary one first, in device-independent
+    // pixels. Empty without a display.
+    virtual std::vector<MonitorInfo> List() const = 0;
+
+    // The primary monitor's work area as the desktop says it now; all zero
+    // without a display.
+    virtual ScreenRect PrimaryWorkArea() const = 0;
+};

@@ -1,4 +1,4 @@
-#include "face/layered_presenter.h"
+#include "platform/x11/layered_presenter.h"
 
 #include "platform/x11/window_shape.h"
 
@@ -18,7 +18,7 @@ constexpr int kFramesBetweenWholePuts = 300;
 }  // namespace
 
 LayeredPresenter::LayeredPresenter(QWidget& window)
-    : QObject(&window),
+    : FacePresenter(&window),
       m_window(window),
       m_exposures(
           nullptr, [this](WId id) { return TakesExposure(id); },

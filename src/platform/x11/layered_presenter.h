@@ -14,6 +14,7 @@
 #include "platform/x11/compositor_watch.h"
 #include "platform/x11/exposure_watch.h"
 #include "platform/x11/window_image.h"
+#include "window/face_presenter.h"
 
 class QWidget;
 
@@ -37,20 +38,13 @@ class QWidget;
 // store. The window should be frameless and its paintEngine() must return
 // nullptr; the presenter turns on the translucent background and painting on
 // screen itself, which takes effect if the native window has not been created yet.
-class LayeredPresenter : public QObject {
+class LayeredPresenter : public FacePresenter {
     Q_OBJECT
   public:
     explicit LayeredPresenter(QWidget& window);
 
-    // Sends what `changes` says of `shown`, which the caller keeps unchanged until
-    // the next call: the presenter answers exposures from it. Returns false when
-    // the frame could not reach the screen (no native window yet, shapes refused);
-    // it is sent whole once the window exists, but the caller should not count it.
-    bool Show(const QImage& shown, const ShownChanges& changes);
-
-    // The image last given to Show is going away: nothing is put from it again,
-    // and the next Show sends everything.
-    void ForgetImage();
+    bool Show(const QImage& shown, const ShownChanges& changes) override;
+    void ForgetImage() override;
 
     // For a caller that draws premultiplied surfaces itself: `rows` of `surface`
     // (its device-independent rows, all of it without) are taken into the
@@ -59,12 +53,7 @@ class LayeredPresenter : public QObject {
     bool Push(const QImage& surface, std::span<const FaceRows> rows,
               bool regionMayHaveChanged = true);
 
-    bool CompositorActive() const { return m_compositor.IsActive(); }
-
-  Q_SIGNALS:
-    // A compositing manager came or went: the window's look changes, and the
-    // owner of the image should send a whole frame in the new look.
-    void LookChanged(bool compositor);
+    bool CompositorActive() const override { return m_compositor.IsActive(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
