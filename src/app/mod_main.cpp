@@ -9,23 +9,22 @@
 #include <optional>
 #include <thread>
 
-#include "app/catalogue_steps.h"
 #include "app/alarm_steps.h"
+#include "app/catalogue_steps.h"
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
 #include "app/drawing_resources.h"
 #include "app/exit_clock.h"
-#include "app/find_clock_window.h"
 #include "app/frm_default.h"
 #include "app/init_paths.h"
-#include "app/install_record.h"
-#include "app/product_links.h"
 #include "app/program_icon.h"
 #include "app/save_on_display_loss.h"
 #include "app/settings_steps.h"
 #include "common/clock_identity.h"
+#include "common/product_links.h"
 #include "common/trim_at_null.h"
 #include "common/windows_version.h"
+#include "config/find_clock_window.h"
 #include "platform/display_monitors.h"
 #include "platform/file_paths.h"
 #include "platform/local_time.h"
@@ -35,6 +34,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_states.h"
 #include "settings/clock_names.h"
+#include "settings/install_record.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
 #include "window/monitor_table.h"
@@ -205,7 +205,8 @@ void WriteInstallRecord(ClockApp& app) {
     const QString appPath = app.AppFolder.isEmpty()
                                 ? QString()
                                 : app.AppFolder + QFileInfo(ExecutableFilePath()).fileName();
-    ::WriteInstallRecord(app.Registry, *app.Services.Shell, appPath);
+    ::WriteInstallRecord(
+        app.Registry, [&app](const QString& page) { app.Services.Shell->Open(page); }, appPath);
 }
 
 // 11. Asked off the user-interface thread and not waited for; the forced power

@@ -2,8 +2,8 @@
 #include <QScreen>
 
 #include "app/clock_app.h"
-#include "app/product_links.h"
 #include "app/shell_commands.h"
+#include "common/product_links.h"
 #include "shell/frm_about.h"
 #include "window/frm_clock.h"
 
