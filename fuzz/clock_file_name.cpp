@@ -2,7 +2,7 @@
 // line, the catalogue or the dialog. The first input byte picks how the rest is read:
 // even as UTF-8, odd as UTF-16 code units (unpaired surrogates too).
 
-#include "app/clock_file_name.h"
+#include "alarms/clock_file_name.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,8 @@
 #include "app/alarm_page_host.h"
 
-#include "app/alarm_steps.h"
+#include "alarms/alarm_file_messages.h"
 #include "app/clock_app.h"
+#include "config/frm_config.h"
 #include "platform/file_paths.h"
 
 ::AlarmTable& AlarmPageAppHost::AlarmTable() {
@@ -21,7 +22,8 @@ std::int32_t AlarmPageAppHost::TimeFormat() const {
 }
 
 bool AlarmPageAppHost::SaveAlarms() {
-    return SaveAlarmFile(app_);
+    // Saved from the alarm page: its message shows over the settings dialog.
+    return SaveAlarmsOrWarn(app_.AlarmFilePath, app_.AlarmTable, app_.AlarmCount, app_.FrmConfig);
 }
 
 bool AlarmPageAppHost::PathExists(const QString& path) const {

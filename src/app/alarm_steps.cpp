@@ -8,7 +8,6 @@
 #include "alarms/alarm_scheduler.h"
 #include "alarms/frm_tip.h"
 #include "app/clock_app.h"
-#include "config/frm_config.h"
 #include "platform/file_paths.h"
 #include "window/frm_clock.h"
 
@@ -45,11 +44,6 @@ void LoadAlarmFile(ClockApp& app) {
     // This clock runs alone by now: what a save ended before its rename left is litter.
     RemoveUnfinishedSaves(app.AlarmFilePath);
     LoadAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
-}
-
-bool SaveAlarmFile(ClockApp& app) {
-    // Saved from the alarm page: its message shows over the settings dialog.
-    return SaveAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount, app.FrmConfig);
 }
 
 void AlarmTick(ClockApp& app) {

@@ -7,10 +7,6 @@ class ClockApp;
 // the file left beside it is removed first.
 void LoadAlarmFile(ClockApp& app);
 
-// Saves the table to the clock's alarm file; a failure shows "保存配置文件失败！".
-// false then, and the file stays as it was.
-bool SaveAlarmFile(ClockApp& app);
-
 // Timer3: the scheduling step on the zone time of the last frame, and
 // ProcessAlarm for the alarm whose minute has come.
 void AlarmTick(ClockApp& app);

@@ -7,7 +7,7 @@
 
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
-#include "app/find_clock_window.h"
+#include "config/find_clock_window.h"
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
 #include "config/frm_config.h"

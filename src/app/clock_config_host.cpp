@@ -1,8 +1,9 @@
 #include "app/clock_config_host.h"
 
+#include "app/alarm_page_host.h"
 #include "app/clock_app.h"
+#include "app/clock_manager_host.h"
 #include "app/drawing_resources.h"
-#include "app/hosted_pages.h"
 #include "app/settings_steps.h"
 #include "settings/autorun.h"
 
@@ -43,10 +44,10 @@ void ClockConfigHost::SaveSettings() {
     SaveClockSettings(app_);
 }
 
-void ClockConfigHost::FillClockManagerPage(QWidget& page) {
-    ::FillClockManagerPage(app_, page);
+std::unique_ptr<ClockManagerHost> ClockConfigHost::MakeClockManagerHost() {
+    return std::make_unique<ClockManagerAppHost>(app_);
 }
 
-void ClockConfigHost::FillAlarmPage(QWidget& page) {
-    ::FillAlarmPage(app_, page);
+std::unique_ptr<AlarmPageHost> ClockConfigHost::MakeAlarmPageHost() {
+    return std::make_unique<AlarmPageAppHost>(app_);
 }

@@ -17,8 +17,8 @@ class ClockConfigHost : public ConfigDialogHost {
     void ReapplySettings() override;
     void UpdateAutorun(bool changedByUser) override;
     void SaveSettings() override;
-    void FillClockManagerPage(QWidget& page) override;
-    void FillAlarmPage(QWidget& page) override;
+    std::unique_ptr<ClockManagerHost> MakeClockManagerHost() override;
+    std::unique_ptr<AlarmPageHost> MakeAlarmPageHost() override;
 
   private:
     ClockApp& app_;

@@ -1,6 +1,6 @@
 #include "app/clock_lock.h"
 
-#include "app/clock_file_name.h"
+#include "alarms/clock_file_name.h"
 #include "platform/file_paths.h"
 
 QString ClockLockPath(const QString& clockName) {

@@ -2,6 +2,7 @@
 
 #include "app/alarm_steps.h"
 #include "app/clock_app.h"
+#include "app/clock_window_app_host.h"
 #include "app/exit_clock.h"
 #include "app/settings_steps.h"
 #include "app/shell_commands.h"
@@ -29,10 +30,9 @@ void InitScreenMetrics(ClockApp& app) {
 
 void CreateClockWindow(ClockApp& app) {
     app.FrmClock = std::make_unique<FrmClock>(
-        ClockFaceSources{app.ClockName, app.ClockSettings, [&app] { return ReadZoneTime(app); },
-                         *app.Services.Time, *app.Services.Weekdays, app.Services.Separators, app.FaceGeometry,
-                         app.DrawingTools, app.ButtonSprite, app.FacePictures, app.TwipsPerPixelX,
-                         app.TwipsPerPixelY, app.MonitorTable},
+        std::make_unique<ClockWindowAppHost>(app),
+        ClockFaceSources{app.ClockName, *app.Services.Time, *app.Services.Weekdays,
+                         app.Services.Separators, app.TwipsPerPixelX, app.TwipsPerPixelY},
         *app.Services.Display);
     FrmClock* window = app.FrmClock.get();
     // Closing the window, from inside or outside, ends the clock; so does its

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "alarms/clock_file_name.h"
 #include "app/clock_app.h"
-#include "app/clock_file_name.h"
 #include "platform/file_paths.h"
 
 namespace {

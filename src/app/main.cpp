@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "app/install_record.h"
 #include "app/mod_main.h"
 #include "common/command_line_options.h"
+#include "settings/install_record.h"
 
 int main(int argc, char** argv) {
     // The clock's name is the whole argument text, so the arguments are taken

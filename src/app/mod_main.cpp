@@ -15,22 +15,22 @@
 #include "app/clock_lock.h"
 #include "app/drawing_resources.h"
 #include "app/exit_clock.h"
-#include "app/find_clock_window.h"
-#include "app/frm_default.h"
 #include "app/init_paths.h"
-#include "app/install_record.h"
 #include "app/platform_services.h"
-#include "app/product_links.h"
 #include "app/program_icon.h"
 #include "app/save_on_display_loss.h"
 #include "app/settings_steps.h"
 #include "common/clock_identity.h"
+#include "common/product_links.h"
 #include "common/trim_at_null.h"
 #include "common/windows_version.h"
+#include "config/find_clock_window.h"
+#include "config/frm_default.h"
 #include "platform/file_paths.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "settings/clock_names.h"
+#include "settings/install_record.h"
 #include "timezones/time_zone_table.h"
 #include "window/frm_clock.h"
 #include "window/local_time.h"
@@ -202,7 +202,8 @@ void WriteInstallRecord(ClockApp& app) {
     const QString appPath = app.AppFolder.isEmpty()
                                 ? QString()
                                 : app.AppFolder + QFileInfo(ExecutableFilePath()).fileName();
-    ::WriteInstallRecord(app.Registry, *app.Services.Shell, appPath);
+    ::WriteInstallRecord(
+        app.Registry, [&app](const QString& page) { app.Services.Shell->Open(page); }, appPath);
 }
 
 // 11. Asked off the user-interface thread and not waited for; the forced power

@@ -2,26 +2,9 @@
 #include <QScreen>
 
 #include "app/clock_app.h"
-#include "app/product_links.h"
 #include "app/shell_commands.h"
 #include "shell/frm_about.h"
 #include "window/frm_clock.h"
-
-namespace {
-
-AboutContent ProgramAboutContent() {
-    AboutContent content;
-    content.Major = QUORV_VERSION_MAJOR;
-    content.Minor = QUORV_VERSION_MINOR;
-    content.Revision = QUORV_VERSION_PATCH;
-    content.FileDescription = QString::fromUtf16(kFileDescription);
-    content.LegalNotice = QString::fromUtf16(kLegalNotice);
-    content.WebSite = QString::fromUtf16(kProductWebSite);
-    content.MailAddress = QString::fromUtf16(kSupportMailAddress);
-    return content;
-}
-
-}  // namespace
 
 void OpenAboutBox(ClockApp& app) {
     if (app.FrmAbout) {

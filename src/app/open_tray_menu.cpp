@@ -1,7 +1,7 @@
 #include "app/clock_app.h"
 #include "app/exit_clock.h"
-#include "app/product_links.h"
 #include "app/shell_commands.h"
+#include "common/product_links.h"
 #include "shell/frm_tray.h"
 
 namespace {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "config/config_host.h"
 
-class QWidget;
+class AlarmPageHost;
+class ClockManagerHost;
 
-// The settings dialog's host, with the two pages that other parts of the program
-// put into the dialog: each fill of the dialog hands them their empty container.
+// The settings dialog's host, with the hosts of the two pages that work on more
+// than the record: the dialog makes the clock manager page and the alarm page at
+// its first fill, each with the host it asks for then, and fills them again at
+// every fill.
 class ConfigDialogHost : public ConfigHost {
   public:
-    virtual void FillClockManagerPage(QWidget& page) = 0;
-    virtual void FillAlarmPage(QWidget& page) = 0;
+    virtual std::unique_ptr<ClockManagerHost> MakeClockManagerHost() = 0;
+    virtual std::unique_ptr<AlarmPageHost> MakeAlarmPageHost() = 0;
 };

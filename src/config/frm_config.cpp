@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/alarm_page.h"
 #include "config/centre_dialog.h"
+#include "config/clock_manager_page.h"
 #include "config/config_dialog_host.h"
 #include "config/config_texts.h"
 #include "config/dialog_font.h"
@@ -165,8 +167,19 @@ void FrmConfig::FillZoneList() {
 }
 
 void FrmConfig::FillHostedPages() {
-    host_->FillClockManagerPage(*PicConfig_[kPageClockManager]);
-    host_->FillAlarmPage(*PicConfig_[kPageAlarms]);
+    // Every fill selects the clock's zone and shows a fresh catalogue, and sets the
+    // alarm lists to their first items with the table as it is now.
+    if (clockManager_ == nullptr) {
+        clockManager_ =
+            new ClockManagerPage(host_->MakeClockManagerHost(), *PicConfig_[kPageClockManager]);
+        clockManager_->show();
+    }
+    clockManager_->Fill(host_->ZoneTable(), host_->TimeZoneIndex());
+    if (alarms_ == nullptr) {
+        alarms_ = new AlarmPage(host_->MakeAlarmPageHost(), *PicConfig_[kPageAlarms]);
+        alarms_->show();
+    }
+    alarms_->Fill();
 }
 
 void FrmConfig::ApplyConfig() {

@@ -9,6 +9,8 @@
 #include "config/config_rules.h"
 #include "config/general_page.h"
 
+class AlarmPage;
+class ClockManagerPage;
 class ConfigDialogHost;
 class QComboBox;
 class QPushButton;
@@ -67,4 +69,7 @@ class FrmConfig : public QDialog {
     ConfigRules rules_;
     XPTab* XPTab_ = nullptr;
     std::array<QWidget*, kConfigPageCount> PicConfig_{};
+    // Made in their containers at the first fill.
+    ClockManagerPage* clockManager_ = nullptr;
+    AlarmPage* alarms_ = nullptr;
 };

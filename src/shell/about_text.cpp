@@ -1,5 +1,19 @@
 #include "shell/about_text.h"
 
+#include "common/product_links.h"
+
+AboutContent ProgramAboutContent() {
+    AboutContent content;
+    content.Major = QUORV_VERSION_MAJOR;
+    content.Minor = QUORV_VERSION_MINOR;
+    content.Revision = QUORV_VERSION_PATCH;
+    content.FileDescription = QString::fromUtf16(kFileDescription);
+    content.LegalNotice = QString::fromUtf16(kLegalNotice);
+    content.WebSite = QString::fromUtf16(kProductWebSite);
+    content.MailAddress = QString::fromUtf16(kSupportMailAddress);
+    return content;
+}
+
 QString AboutText(const AboutContent& content) {
     const QString crlf = QStringLiteral("\r\n");
     const QString version =

@@ -14,6 +14,10 @@ struct AboutContent {
     QString MailAddress;  // shown as it stands, opened as "mailto:" + it
 };
 
+// The version and texts this program was built with (CMake's version and build
+// settings).
+AboutContent ProgramAboutContent();
+
 // The six lines of the about box, joined by CR LF: name and version, an empty
 // line, the description, an empty line, the legal notice, an empty line.
 QString AboutText(const AboutContent& content);

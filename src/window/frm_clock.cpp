@@ -15,6 +15,7 @@
 #include "window/face_presenter.h"
 #include "window/hover_buttons.h"
 #include "window/local_time.h"
+#include "window/monitor_table.h"
 #include "window/platform_window.h"
 #include "window/weekday_names.h"
 #include "window/window_move.h"
@@ -28,12 +29,14 @@ constexpr int kPrepareAfterChangeMs = 2000;
 
 }  // namespace
 
-FrmClock::FrmClock(const ClockFaceSources& sources, WindowSystem& windows, QWidget* parent)
+FrmClock::FrmClock(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
+                   WindowSystem& windows, QWidget* parent)
     // A normal window, not a Qt::Tool one: Qt makes a tool window a utility
     // window transient for its unmapped client leader, and Weston's XWayland
     // window manager then shows its first frame only. Out of the taskbar, on
     // every desktop and on top come from the window's states instead.
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      host_(std::move(host)),
       sources_(sources),
       secondTimer_(sources.Time) {
     // Kept whatever the window's type (Qt turns it off for tool windows).
@@ -94,7 +97,7 @@ FrmClock::~FrmClock() {
 }
 
 void FrmClock::IniForm() {
-    const int side = FaceSide(sources_.Geometry);
+    const int side = FaceSide(host_->Geometry());
     resize(side, side);
     ApplyWorkAreaRule();
     MoveToStoredPlace();
@@ -102,8 +105,8 @@ void FrmClock::IniForm() {
 }
 
 void FrmClock::MoveToStoredPlace() {
-    move(sources_.Settings.Left / sources_.TwipsPerPixelX,
-         sources_.Settings.Top / sources_.TwipsPerPixelY);
+    const ClockSettings& settings = host_->Settings();
+    move(settings.Left / sources_.TwipsPerPixelX, settings.Top / sources_.TwipsPerPixelY);
 }
 
 void FrmClock::CreateGraphic() {
@@ -111,7 +114,7 @@ void FrmClock::CreateGraphic() {
     // only when the window manager has answered. The surface holds the screen's
     // device pixels, so the face stays sharp on scaled screens; the face itself
     // is laid out in device-independent pixels.
-    const int side = FaceSide(sources_.Geometry);
+    const int side = FaceSide(host_->Geometry());
     surface_ = std::make_unique<QPainterFaceGraphics>(QSize(side, side), devicePixelRatioF());
     CreateGraphicFont(*surface_, FaceFontName(), textTools_);
     // A new surface holds no frame, and has shown nothing yet.
@@ -132,7 +135,7 @@ void FrmClock::DeleteGraphic() {
 }
 
 void FrmClock::ApplyStacking() {
-    const bool topmost = sources_.Settings.AlwaysOnTop == 1;
+    const bool topmost = host_->Settings().AlwaysOnTop == 1;
     if (QWindow* window = windowHandle()) {
         // In place: QWidget::setWindowFlag would make the native window again.
         window->setFlag(Qt::WindowStaysOnTopHint, topmost);
@@ -147,29 +150,25 @@ void FrmClock::ApplyStacking() {
 }
 
 void FrmClock::ToggleAlwaysOnTop() {
-    ClockSettings& settings = sources_.Settings;
-    settings.AlwaysOnTop = settings.AlwaysOnTop != 0 ? 0 : 1;
+    host_->SetAlwaysOnTop(host_->Settings().AlwaysOnTop != 0 ? 0 : 1);
     ApplyStacking();
     AnnounceSettingsChange();
 }
 
 void FrmClock::ToggleScale() {
-    ClockSettings& settings = sources_.Settings;
-    settings.DisplayScale = settings.DisplayScale == 0 ? 1 : 0;
+    host_->SetDisplayScale(host_->Settings().DisplayScale == 0 ? 1 : 0);
     RequestFrame();
     AnnounceSettingsChange();
 }
 
 void FrmClock::ApplyWorkAreaRule() {
-    ClockSettings& settings = sources_.Settings;
     const std::int32_t px = sources_.TwipsPerPixelX;
     const std::int32_t py = sources_.TwipsPerPixelY;
-    const WindowPlace placed =
-        ::ApplyWorkAreaRule({x() * px, y() * py}, FaceSide(sources_.Geometry), px, py,
-                            WorkAreaOf(sources_.Monitors, settings.MonitorID,
-                                       platform_->Monitors().PrimaryWorkArea()));
-    settings.Left = placed.Left;
-    settings.Top = placed.Top;
+    const WindowPlace placed = ::ApplyWorkAreaRule(
+        {x() * px, y() * py}, FaceSide(host_->Geometry()), px, py,
+        WorkAreaOf(host_->Monitors(), host_->Settings().MonitorID,
+                   platform_->Monitors().PrimaryWorkArea()));
+    host_->SetPlace(placed.Left, placed.Top);
     AnnounceSettingsChange();
 }
 
@@ -179,16 +178,20 @@ void FrmClock::AnnounceSettingsChange() {
 
 void FrmClock::GetMonitorID() {
     const QPoint cursor = QCursor::pos();
-    if (const auto monitor = MonitorAt(sources_.Monitors, cursor.x(), cursor.y())) {
-        sources_.Settings.MonitorID = *monitor;
+    if (const auto monitor = MonitorAt(host_->Monitors(), cursor.x(), cursor.y())) {
+        host_->SetMonitorID(*monitor);
     }
 }
 
 void FrmClock::ReadMonitorsAgain() {
-    FillMonitorTable(sources_.Monitors, platform_->Monitors().List());
+    host_->TakeMonitors(platform_->Monitors().List());
     const QPoint centre = geometry().center();
-    if (KeepOnAMonitor(sources_.Monitors, sources_.Settings, centre.x(), centre.y(),
-                       sources_.TwipsPerPixelX, sources_.TwipsPerPixelY)) {
+    ClockSettings kept = host_->Settings();
+    const bool moved = KeepOnAMonitor(host_->Monitors(), kept, centre.x(), centre.y(),
+                                      sources_.TwipsPerPixelX, sources_.TwipsPerPixelY);
+    host_->SetMonitorID(kept.MonitorID);
+    host_->SetPlace(kept.Left, kept.Top);
+    if (moved) {
         MoveToStoredPlace();
     }
     ApplyWorkAreaRule();
@@ -200,10 +203,10 @@ void FrmClock::RequestFrame() {
 }
 
 void FrmClock::DrawClock() {
-    ClockSettings& settings = sources_.Settings;
+    const ClockSettings& settings = host_->Settings();
 
     // Zone time, from the machine's clock and zone as they are now.
-    currentZoneTime_ = sources_.ZoneTimeNow();
+    currentZoneTime_ = host_->ZoneTimeNow();
     FrameKey key{{currentZoneTime_, sources_.Weekdays.FullName(currentZoneTime_.DayOfWeek()),
                   WindowIsActive(), hoverButton_},
                  settings};
@@ -217,8 +220,8 @@ void FrmClock::DrawClock() {
         // New settings (a scale toggled in place) draw a whole frame with new pieces.
         ResetPipeline();
         pipeline_ = std::make_unique<FramePipeline>(
-            *surface_, sources_.Geometry,
-            FaceResources{sources_.Tools, textTools_, sources_.Sprite, &sources_.Pictures},
+            *surface_, host_->Geometry(),
+            FaceResources{host_->Tools(), textTools_, host_->Sprite(), &host_->Pictures()},
             presenter_->CompositorActive());
         pipelineSettings_ = settings;
     }
@@ -264,7 +267,7 @@ void FrmClock::PrepareComingMinute() {
             const OleDate time = currentZoneTime_.AddSeconds(i);
             const FrameInputs inputs{time, sources_.Weekdays.FullName(time.DayOfWeek()),
                                      WindowIsActive(), hoverButton_};
-            previous = ComputeFrame(sources_.Settings, sources_.ClockName, inputs, previous,
+            previous = ComputeFrame(host_->Settings(), sources_.ClockName, inputs, previous,
                                     sources_.Separators);
             ahead.push_back(previous);
         }
@@ -301,7 +304,7 @@ void FrmClock::mouseMoveEvent(QMouseEvent* event) {
         Timer2.start();
     }
     const QPoint at = event->position().toPoint();
-    SetHoverButton(HoverButtonAt(at.x(), at.y(), sources_.Geometry.FaceCenter));
+    SetHoverButton(HoverButtonAt(at.x(), at.y(), host_->Geometry().FaceCenter));
 }
 
 void FrmClock::mousePressEvent(QMouseEvent* event) {

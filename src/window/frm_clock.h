@@ -13,7 +13,7 @@
 #include "face/face_patch.h"
 #include "settings/clock_settings.h"
 #include "timezones/ole_date.h"
-#include "window/monitor_table.h"
+#include "window/clock_window_host.h"
 #include "window/second_timer.h"
 
 class FacePresenter;
@@ -25,25 +25,16 @@ class WindowSystem;
 class QPainterFaceGraphics;
 class WeekdayNames;
 
-// What the clock window draws from. The application owns all of it and
-// outlives the window; the window reads it at every frame.
+// What the clock window is made with, fixed for its life; what changes comes
+// through its host.
 struct ClockFaceSources {
-    const QString& ClockName;
-    ClockSettings& Settings;
-    // CurrentZoneTime now, the machine's zone read again.
-    std::function<OleDate()> ZoneTimeNow;
+    QString ClockName;
     LocalTimeSource& Time;
     const WeekdayNames& Weekdays;
-    const DateTimeSeparators& Separators;
-    const FaceGeometry& Geometry;
-    const DrawingTools& Tools;
-    const ButtonSprite& Sprite;
-    const FacePictures& Pictures;
+    DateTimeSeparators Separators;
     // Window places are kept in twips.
-    const std::int32_t& TwipsPerPixelX;
-    const std::int32_t& TwipsPerPixelY;
-    // Read again when monitors come or go.
-    MonitorTable& Monitors;
+    std::int32_t TwipsPerPixelX = 15;
+    std::int32_t TwipsPerPixelY = 15;
 };
 
 // The clock window: frameless, not in the taskbar, found by other clock
@@ -54,7 +45,8 @@ class FrmClock : public QWidget {
     Q_OBJECT
   public:
     // `windows` makes the window's platform side (states, presenter, watches).
-    FrmClock(const ClockFaceSources& sources, WindowSystem& windows, QWidget* parent = nullptr);
+    FrmClock(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
+             WindowSystem& windows, QWidget* parent = nullptr);
     ~FrmClock() override;
 
     // Size and place from the settings and geometry, a new surface, layered set-up.
@@ -139,6 +131,7 @@ class FrmClock : public QWidget {
     void ReadMonitorsAgain();
     void AnnounceSettingsChange();
 
+    std::unique_ptr<ClockWindowHost> host_;
     ClockFaceSources sources_;
     std::unique_ptr<QPainterFaceGraphics> surface_;
     FaceTextTools textTools_;

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "config/alarm_page_rules.h"
+#include "config/clock_manager_rules.h"
 #include "config/config_dialog_host.h"
 #include "platform/linux/sqlite_store.h"
 #include "settings/clock_settings.h"
@@ -13,6 +15,48 @@
 #include "timezones/zone_time.h"
 
 inline const QString kClock = QStringLiteral("Dialog test");
+
+// The pages' hosts: no other clock and no alarm; each fill of a page noted.
+class NotedManagerHost : public ClockManagerHost {
+  public:
+    explicit NotedManagerHost(QString& steps) : steps_(steps) {}
+    const QString& ClockName() const override { return kClock; }
+    const ClockCatalogue& Catalogue() const override { return catalogue_; }
+    void LoadCatalogue() override { steps_ += u'm'; }
+    bool AddClock(const QString&, std::int32_t) override { return false; }
+    void RemoveClock(const QString&) override {}
+    bool ClockEnded(const QString&) override { return true; }
+    void ReportNotAnswering(const QStringList&) override {}
+    void StartClock(const QString&) override {}
+    void CloseClockWindow(std::uint32_t) override {}
+    void ExitClock(bool) override {}
+    void CloseOwnWindow() override {}
+    bool ClockWindowShown(const QString&) override { return false; }
+
+  private:
+    QString& steps_;
+    ClockCatalogue catalogue_{};
+};
+
+class NotedAlarmHost : public AlarmPageHost {
+  public:
+    explicit NotedAlarmHost(QString& steps) : steps_(steps) {}
+    ::AlarmTable& AlarmTable() override {
+        steps_ += u'a';
+        return table_;
+    }
+    std::int32_t& AlarmCount() override { return count_; }
+    std::int32_t& TipAlarmIndex() override { return tip_; }
+    std::int32_t TimeFormat() const override { return 1; }
+    bool SaveAlarms() override { return true; }
+    bool PathExists(const QString&) const override { return false; }
+
+  private:
+    QString& steps_;
+    ::AlarmTable table_{};
+    std::int32_t count_ = 0;
+    std::int32_t tip_ = -1;
+};
 
 class StoreHost : public ConfigDialogHost {
   public:
@@ -47,8 +91,12 @@ class StoreHost : public ConfigDialogHost {
         Steps += u's';
     }
 
-    void FillClockManagerPage(QWidget&) override { Steps += u'm'; }
-    void FillAlarmPage(QWidget&) override { Steps += u'a'; }
+    std::unique_ptr<ClockManagerHost> MakeClockManagerHost() override {
+        return std::make_unique<NotedManagerHost>(Steps);
+    }
+    std::unique_ptr<AlarmPageHost> MakeAlarmPageHost() override {
+        return std::make_unique<NotedAlarmHost>(Steps);
+    }
 
     std::int32_t Stored(const char* name) const {
         return registry_.ReadRegValue(ClockRegistryPath(kClock), QString::fromLatin1(name))

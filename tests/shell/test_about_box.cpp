@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/clock_app.h"
-#include "app/product_links.h"
 #include "app/shell_commands.h"
+#include "common/product_links.h"
 #include "platform/linux/xdg_shell_open.h"
 #include "platform/x11_test_client.h"
 #include "shell/frm_about.h"

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "app/clock_app.h"
-#include "app/product_links.h"
 #include "app/settings_steps.h"
 #include "app/shell_commands.h"
+#include "common/product_links.h"
 #include "shell/frm_about.h"
-#include "support/xdg_open_log.h"
 #include "shell/frm_tray.h"
+#include "support/xdg_open_log.h"
 #include "timezones/time_zone_table.h"
 
 namespace {

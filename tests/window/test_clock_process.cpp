@@ -2,7 +2,7 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "app/product_links.h"
+#include "common/product_links.h"
 #include "platform/x11_test_client.h"
 #include "support/test_server.h"
 #include "window/clock_process.h"

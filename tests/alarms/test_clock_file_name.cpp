@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "app/clock_file_name.h"
+#include "alarms/clock_file_name.h"
 
 // File names made from clock names stay in their folder, keep ordinary names as
 // they are, and are found whatever their letter case.

@@ -1,4 +1,4 @@
-#include "app/clock_file_name.h"
+#include "alarms/clock_file_name.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

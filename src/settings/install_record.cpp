@@ -1,8 +1,7 @@
-#include "app/install_record.h"
+#include "settings/install_record.h"
 
-#include "app/product_links.h"
+#include "common/product_links.h"
 #include "settings/registry.h"
-#include "settings/shell_open.h"
 
 QString ProgramVersionText() {
     return QStringLiteral("%1.%2.%3")
@@ -15,11 +14,12 @@ QString ProgramBuildText() {
     return QString::number(QUORV_VERSION_PATCH);
 }
 
-void WriteInstallRecord(Registry& registry, ShellOpener& shell, const QString& appPath) {
+void WriteInstallRecord(Registry& registry, const std::function<void(const QString&)>& openPage,
+                        const QString& appPath) {
     const QString key = QString::fromUtf16(kSystemKeyPath);
     if (registry.ReadRegValue(key, QStringLiteral("First_Run")).AsNumber() == 0) {
         // Whether the page opened or not, the record is written.
-        shell.Open(QString::fromUtf16(kFaqPageAddress));
+        openPage(QString::fromUtf16(kFaqPageAddress));
     }
     const struct {
         const char* name;

@@ -1,4 +1,4 @@
-#include "app/frm_default.h"
+#include "config/frm_default.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

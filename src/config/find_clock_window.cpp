@@ -1,4 +1,4 @@
-#include "app/find_clock_window.h"
+#include "config/find_clock_window.h"
 
 #include "common/clock_identity.h"
 

@@ -1,24 +1,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/install_record.h"
-#include "app/product_links.h"
+#include "common/product_links.h"
 #include "platform/linux/sqlite_store.h"
+#include "settings/install_record.h"
 #include "settings/registry.h"
-#include "settings/shell_open.h"
 
 Q_DECLARE_METATYPE(RawValue)
 
 namespace {
 
 // Notes what would have been opened; the opening itself is tested with xdg-open.
-class NotedShell : public ShellOpener {
-  public:
-    bool Open(const QString& target) override {
-        opened << target;
-        return true;
-    }
+struct NotedShell {
     QStringList opened;
+    std::function<void(const QString&)> Open() {
+        return [this](const QString& target) { opened << target; };
+    }
 };
 
 const QString kKey = "Software\\Quorv Clock\\System";
@@ -37,7 +34,7 @@ class TestInstallRecord : public QObject {
     void firstRunOffersTheFaqOnceAndWritesTheRecord() {
         Registry registry(*store_);
         NotedShell shell;
-        WriteInstallRecord(registry, shell, "/opt/quorv/quorv-clock");
+        WriteInstallRecord(registry, shell.Open(), "/opt/quorv/quorv-clock");
         QCOMPARE(shell.opened, QStringList{QString::fromUtf16(kFaqPageAddress)});
 
         const QList<QPair<QString, RawValue>> expected{
@@ -51,7 +48,7 @@ class TestInstallRecord : public QObject {
         }
 
         // Later starts open nothing and rewrite the path, which moves with the program.
-        WriteInstallRecord(registry, shell, "/usr/bin/quorv-clock");
+        WriteInstallRecord(registry, shell.Open(), "/usr/bin/quorv-clock");
         QCOMPARE(shell.opened.size(), 1);
         QCOMPARE(store_->GetValue(kKey, "APP_PATH")->data, QByteArray("/usr/bin/quorv-clock"));
     }
@@ -72,7 +69,7 @@ class TestInstallRecord : public QObject {
         QVERIFY(store_->SetValue(kKey, "First_Run", stored));
         Registry registry(*store_);
         NotedShell shell;
-        WriteInstallRecord(registry, shell, "/usr/bin/quorv-clock");
+        WriteInstallRecord(registry, shell.Open(), "/usr/bin/quorv-clock");
         QCOMPARE(shell.opened.size(), offered ? 1 : 0);
         QCOMPARE(store_->GetValue(kKey, "First_Run")->type, std::uint32_t(REG_DWORD));
     }

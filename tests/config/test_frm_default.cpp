@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/frm_default.h"
+#include "config/frm_default.h"
 #include "settings/clock_catalogue.h"
 
 // The clock chooser: what it lists and selects, and that every way of closing
