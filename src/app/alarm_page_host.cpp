@@ -2,7 +2,7 @@
 
 #include "alarms/alarm_file_messages.h"
 #include "app/clock_app.h"
-#include "config/frm_config.h"
+#include "config/config_dialog.h"
 #include "platform/file_paths.h"
 
 ::AlarmTable& AlarmPageAppHost::AlarmTable() {
@@ -23,7 +23,7 @@ std::int32_t AlarmPageAppHost::TimeFormat() const {
 
 bool AlarmPageAppHost::SaveAlarms() {
     // Saved from the alarm page: its message shows over the settings dialog.
-    return SaveAlarmsOrWarn(app_.AlarmFilePath, app_.AlarmTable, app_.AlarmCount, app_.FrmConfig);
+    return SaveAlarmsOrWarn(app_.AlarmFilePath, app_.AlarmTable, app_.AlarmCount, app_.Dialog);
 }
 
 bool AlarmPageAppHost::PathExists(const QString& path) const {

@@ -6,10 +6,10 @@
 #include "alarms/alarm_file.h"
 #include "alarms/alarm_file_messages.h"
 #include "alarms/alarm_scheduler.h"
-#include "alarms/frm_tip.h"
+#include "alarms/alarm_notice.h"
 #include "app/clock_app.h"
 #include "platform/file_paths.h"
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 
 namespace {
 
@@ -29,13 +29,13 @@ void OpenNotice(ClockApp& app) {
     if (!app.Services.Sound || !app.Services.Actions) {
         return;
     }
-    app.FrmTip = new FrmTip(
+    app.Notice = new AlarmNotice(
         TipSources{app.AlarmTable, app.TipAlarmIndex, app.ClockName, app.ClockSettings.TimeFormat,
                    app.DataFolder, [](const QString& path) { return PathExists(path); },
                    app.AlarmSoundPath, *app.Services.Sound, *app.Services.Actions,
                    [&app] { return ClockMonitor(app); }});
-    app.FrmTip->show();
-    app.FrmTip->raise();
+    app.Notice->show();
+    app.Notice->raise();
 }
 
 }  // namespace
@@ -47,11 +47,11 @@ void LoadAlarmFile(ClockApp& app) {
 }
 
 void AlarmTick(ClockApp& app) {
-    if (app.AlarmCount == 0 || !app.FrmClock) {
+    if (app.AlarmCount == 0 || !app.Window) {
         return;
     }
     const std::int32_t due = AlarmDue(app.AlarmTable, app.AlarmCount,
-                                      app.FrmClock->CurrentZoneTime(), app.LastAlarmMinute);
+                                      app.Window->CurrentZoneTime(), app.LastAlarmMinute);
     if (due >= 0) {
         ProcessAlarm(app, due);
     }
@@ -69,9 +69,9 @@ void ProcessAlarm(ClockApp& app, int alarmNo) {
         case AlarmDispatch::ShowNotice:
             // One notice a clock: an open one is refilled, also when its own alarm
             // was deleted meanwhile.
-            if (app.FrmTip) {
-                app.FrmTip->ShowTip();
-                app.FrmTip->raise();
+            if (app.Notice) {
+                app.Notice->ShowTip();
+                app.Notice->raise();
             } else {
                 OpenNotice(app);
             }
@@ -82,7 +82,7 @@ void ProcessAlarm(ClockApp& app, int alarmNo) {
 }
 
 void CloseNotice(ClockApp& app) {
-    if (app.FrmTip) {
-        app.FrmTip->close();
+    if (app.Notice) {
+        app.Notice->close();
     }
 }

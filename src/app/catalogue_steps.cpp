@@ -10,7 +10,7 @@
 #include "config/find_clock_window.h"
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
-#include "config/frm_config.h"
+#include "config/config_dialog.h"
 #include "face/face_geometry.h"
 #include "platform/clock_starter.h"
 #include "platform/instance_lock.h"
@@ -104,7 +104,7 @@ bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneInde
     if (result.Refusal) {
         // Over the settings dialog, whose manager page adds the clock.
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"), *result.Refusal,
-                        QMessageBox::Ok, app.FrmConfig);
+                        QMessageBox::Ok, app.Dialog);
         box.exec();
         return false;
     }
@@ -129,6 +129,6 @@ bool ClockEnded(ClockApp& app, const QString& name) {
 
 void ReportNotAnswering(ClockApp& app, const QStringList& names) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quorv Clock Error"),
-                    NotAnsweringMessage(names), QMessageBox::Ok, app.FrmConfig.data());
+                    NotAnsweringMessage(names), QMessageBox::Ok, app.Dialog.data());
     box.exec();
 }

@@ -1,10 +1,10 @@
 #include "app/clock_app.h"
 
-#include "config/frm_config.h"
-#include "shell/frm_about.h"
-#include "shell/frm_tray.h"
+#include "config/config_dialog.h"
+#include "shell/about_box.h"
+#include "shell/menu_owner.h"
 #include "platform/file_paths.h"
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 
 ClockApp::ClockApp(PlatformServices services)
     : Services(std::move(services)),
@@ -12,6 +12,6 @@ ClockApp::ClockApp(PlatformServices services)
       ProgramFile(LaunchableProgramPath()) {}
 
 ClockApp::~ClockApp() {
-    delete FrmAbout;
-    delete FrmConfig;
+    delete About;
+    delete Dialog;
 }

@@ -22,11 +22,11 @@
 #include "timezones/zone_rules.h"
 #include "window/monitor_table.h"
 
-class FrmClock;
-class FrmTray;
-class FrmAbout;
-class FrmConfig;
-class FrmTip;
+class ClockWindow;
+class MenuOwner;
+class AboutBox;
+class ConfigDialog;
+class AlarmNotice;
 
 // The state of one clock process, with the names the program gives it, and the
 // services it works through. Made once by Main; every procedure gets it by
@@ -94,13 +94,13 @@ class ClockApp {
     std::unique_ptr<InstanceLock> ClockLock;
     std::unique_ptr<TerminationSignals> EndSignals;
 
-    std::unique_ptr<::FrmClock> FrmClock;
+    std::unique_ptr<ClockWindow> Window;
     // The hidden owner of the pop-up menu, made when the menu is first needed.
-    std::unique_ptr<::FrmTray> FrmTray;
+    std::unique_ptr<MenuOwner> Menu;
     // Open from its first show until it is closed; it deletes itself then.
-    QPointer<::FrmAbout> FrmAbout;
+    QPointer<AboutBox> About;
     // The settings dialog while it is open; it deletes itself when it closes.
-    QPointer<::FrmConfig> FrmConfig;
+    QPointer<ConfigDialog> Dialog;
     // Open while an alarm shows; it deletes itself when closed.
-    QPointer<::FrmTip> FrmTip;
+    QPointer<AlarmNotice> Notice;
 };

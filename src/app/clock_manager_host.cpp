@@ -5,7 +5,7 @@
 #include "common/clock_identity.h"
 #include "app/exit_clock.h"
 #include "platform/clock_starter.h"
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 
 const QString& ClockManagerAppHost::ClockName() const {
     return app_.ClockName;
@@ -52,8 +52,8 @@ void ClockManagerAppHost::ExitClock(bool save) {
 }
 
 void ClockManagerAppHost::CloseOwnWindow() {
-    if (app_.FrmClock) {
-        app_.FrmClock->close();
+    if (app_.Window) {
+        app_.Window->close();
     }
 }
 

@@ -9,7 +9,7 @@
 #include "app/zone_time_steps.h"
 #include "face/button_resource.h"
 #include "face/qpainter_face_graphics.h"
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 #include "window/platform_window.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // Pens, brushes and images are made by the surface's graphics but do not depend
 // on the surface itself; without a surface they stay empty and draw nothing.
 QPainterFaceGraphics* Surface(ClockApp& app) {
-    return app.FrmClock ? app.FrmClock->FaceSurface() : nullptr;
+    return app.Window ? app.Window->FaceSurface() : nullptr;
 }
 
 }  // namespace
@@ -29,22 +29,22 @@ void InitScreenMetrics(ClockApp& app) {
 }
 
 void CreateClockWindow(ClockApp& app) {
-    app.FrmClock = std::make_unique<FrmClock>(
+    app.Window = std::make_unique<ClockWindow>(
         std::make_unique<ClockWindowAppHost>(app),
         ClockFaceSources{app.ClockName, *app.Services.Time, *app.Services.Weekdays,
                          app.Services.Separators, app.TwipsPerPixelX, app.TwipsPerPixelY},
         *app.Services.Display);
-    FrmClock* window = app.FrmClock.get();
+    ClockWindow* window = app.Window.get();
     // Closing the window, from inside or outside, ends the clock; so does its
     // window being destroyed by another program, as a close would.
-    QObject::connect(window, &FrmClock::Unloading, window, [&app] { ExitClock(app, true); });
-    QObject::connect(window, &FrmClock::ExitRequested, window, [&app] { ExitClock(app, true); });
-    QObject::connect(window, &FrmClock::ConfigDialogRequested, window,
+    QObject::connect(window, &ClockWindow::Unloading, window, [&app] { ExitClock(app, true); });
+    QObject::connect(window, &ClockWindow::ExitRequested, window, [&app] { ExitClock(app, true); });
+    QObject::connect(window, &ClockWindow::ConfigDialogRequested, window,
                      [&app] { OpenConfigDialog(app); });
-    QObject::connect(window, &FrmClock::TrayMenuRequested, window,
+    QObject::connect(window, &ClockWindow::TrayMenuRequested, window,
                      [&app](const QPoint& at) { OpenTrayMenu(app, at); });
-    QObject::connect(window, &FrmClock::AboutBoxRequested, window, [&app] { OpenAboutBox(app); });
-    QObject::connect(window, &FrmClock::WindowSettingsChanged, window,
+    QObject::connect(window, &ClockWindow::AboutBoxRequested, window, [&app] { OpenAboutBox(app); });
+    QObject::connect(window, &ClockWindow::WindowSettingsChanged, window,
                      [&app] { StoreWindowSettings(app); });
     // Also while a modal dialog of the clock blocks the window.
     QObject::connect(&window->Platform(), &PlatformWindow::CloseRequested, window,
@@ -52,7 +52,7 @@ void CreateClockWindow(ClockApp& app) {
     QObject::connect(&window->Platform(), &PlatformWindow::Gone, window,
                      [&app] { ExitClock(app, true); });
     // Timer3: the alarms, on the wake of the second's frame.
-    QObject::connect(app.FrmClock.get(), &FrmClock::SecondTick, app.FrmClock.get(),
+    QObject::connect(app.Window.get(), &ClockWindow::SecondTick, app.Window.get(),
                      [&app] { AlarmTick(app); });
 }
 
@@ -83,17 +83,17 @@ void DisposeImages(ClockApp& app) {
 void ReapplySettings(ClockApp& app) {
     DeleteDrawingTools(app);
     SaveClockSettings(app);
-    if (app.FrmClock) {
-        app.FrmClock->DeleteGraphic();
+    if (app.Window) {
+        app.Window->DeleteGraphic();
     }
     LoadClockSettings(app);
     app.FaceGeometry = ComputeFaceGeometry(app.ClockSettings);
-    if (!app.FrmClock) {
+    if (!app.Window) {
         return;
     }
-    app.FrmClock->IniForm();
+    app.Window->IniForm();
     CreateDrawingTools(app);
-    app.FrmClock->show();
-    app.FrmClock->ApplyStacking();
-    app.FrmClock->RequestFrame();
+    app.Window->show();
+    app.Window->ApplyStacking();
+    app.Window->RequestFrame();
 }

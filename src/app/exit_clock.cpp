@@ -9,11 +9,11 @@
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
-#include "config/frm_config.h"
+#include "config/config_dialog.h"
 #include "settings/autorun.h"
-#include "shell/frm_about.h"
-#include "shell/frm_tray.h"
-#include "window/frm_clock.h"
+#include "shell/about_box.h"
+#include "shell/menu_owner.h"
+#include "window/clock_window.h"
 
 namespace {
 
@@ -29,19 +29,19 @@ void UpdateAutorun(ClockApp& app) {
 // takes the settings dialog with it.
 void CloseWindows(ClockApp& app) {
     CloseNotice(app);
-    if (app.FrmTray) {
-        app.FrmTray->TrayMenu().close();
-        app.FrmTray->close();
+    if (app.Menu) {
+        app.Menu->TrayMenu().close();
+        app.Menu->close();
     }
-    if (app.FrmAbout) {
-        app.FrmAbout->close();
+    if (app.About) {
+        app.About->close();
     }
     // Without applying what its pages hold; it deletes itself later.
-    if (app.FrmConfig) {
-        app.FrmConfig->close();
+    if (app.Dialog) {
+        app.Dialog->close();
     }
-    if (app.FrmClock) {
-        app.FrmClock->close();
+    if (app.Window) {
+        app.Window->close();
     }
 }
 
@@ -77,11 +77,11 @@ void ExitClockOnRequest(ClockApp& app) {
     if (app.ExitClockBegun) {
         return;
     }
-    if (RejectModalDialogs() && app.FrmClock) {
+    if (RejectModalDialogs() && app.Window) {
         // Again from the loop beneath, once the dialogs' own loops have ended:
         // closing the settings dialog inside them would delete the dialogs
         // their callers still use.
-        QTimer::singleShot(0, app.FrmClock.get(), [&app] { ExitClockOnRequest(app); });
+        QTimer::singleShot(0, app.Window.get(), [&app] { ExitClockOnRequest(app); });
         return;
     }
     ExitClock(app, true);

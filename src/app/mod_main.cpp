@@ -25,14 +25,14 @@
 #include "common/trim_at_null.h"
 #include "common/windows_version.h"
 #include "config/find_clock_window.h"
-#include "config/frm_default.h"
+#include "config/clock_chooser.h"
 #include "platform/file_paths.h"
 #include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "settings/clock_names.h"
 #include "settings/install_record.h"
 #include "timezones/time_zone_table.h"
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 #include "window/local_time.h"
 #include "window/monitor_table.h"
 
@@ -76,7 +76,7 @@ void CatchEndOfSession(ClockApp& app) {
     app.EndSignals = CatchTerminationSignals([&app](int) {
         // Before the clock is chosen (the chooser, a refused name) there is nothing
         // to save, and no name to save it under: the process just ends.
-        if (!app.FrmClock) {
+        if (!app.Window) {
             app.ExitClockBegun = true;
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 modal->close();
@@ -283,6 +283,6 @@ int Main(const CommandLine& commandLine) {
         return 0;  // asked to end (a signal) while starting: ExitClock has run
     }
     app.Services.Store->BoundWaits(std::nullopt);
-    app.FrmClock->show();
+    app.Window->show();
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 #include "app/exit_clock.h"
 #include "app/shell_commands.h"
 #include "common/product_links.h"
-#include "shell/frm_tray.h"
+#include "shell/menu_owner.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ void RunTrayCommand(ClockApp& app, TrayCommand command) {
 
 void OpenTrayMenu(ClockApp& app, const QPoint& globalPos) {
     // Made when first needed; it lives until ExitClock closes it.
-    if (!app.FrmTray) {
-        app.FrmTray = std::make_unique<::FrmTray>();
-        QObject::connect(app.FrmTray.get(), &FrmTray::Chosen,
+    if (!app.Menu) {
+        app.Menu = std::make_unique<MenuOwner>();
+        QObject::connect(app.Menu.get(), &MenuOwner::Chosen,
                          [&app](TrayCommand command) { RunTrayCommand(app, command); });
     }
-    app.FrmTray->PopUp(globalPos);
+    app.Menu->PopUp(globalPos);
 }

@@ -3,7 +3,7 @@
 #include <QColorDialog>
 
 #include "config/config_rules.h"
-#include "config/frm_alpha.h"
+#include "config/opacity_dialog.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::int32_t PickColor(QWidget* owner, std::int32_t initialColor, std::int32_t c
     }
     const std::int32_t chosen = ToDialogColor(dialog.selectedColor());
     rules.ProposeAlpha(initialColor, chosen, currentValue);
-    FrmAlpha alpha(rules.ChosenAlpha, topmost, owner);
+    OpacityDialog alpha(rules.ChosenAlpha, topmost, owner);
     alpha.exec();
     return chosen;
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "alarms/frm_tip.h"
+#include "alarms/alarm_notice.h"
 #include "app/clock_app.h"
 #include "support/running_clock.h"
 
@@ -55,14 +55,14 @@ class TestDaylightChange : public QObject {
         int notices = 0;
         bool noticeOpen = false;
         bool steppedBack = false;
-        FrmClock& window = *app->FrmClock;
-        connect(&window, &FrmClock::SecondTick, this, [&] {
+        ClockWindow& window = *app->Window;
+        connect(&window, &ClockWindow::SecondTick, this, [&] {
             shown.push_back(window.CurrentZoneTime());
             steppedBack |= shown.size() > 1 && shown.back() < shown[shown.size() - 2];
-            notices += !app->FrmTip.isNull() && !noticeOpen;
-            noticeOpen = !app->FrmTip.isNull();
+            notices += !app->Notice.isNull() && !noticeOpen;
+            noticeOpen = !app->Notice.isNull();
             if (noticeOpen) {
-                app->FrmTip->close();
+                app->Notice->close();
             }
         });
         window.show();

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     OpenConfigDialog(*clock.App);
     // After the dialog's fill, which puts the theme's radius back into the record.
     clock.App->ClockSettings.ClockRadius = 77;
-    auto* page = clock.App->FrmConfig->PicConfig(kPageClockManager).findChild<ClockManagerPage*>();
+    auto* page = clock.App->Dialog->PicConfig(kPageClockManager).findChild<ClockManagerPage*>();
     if (page == nullptr) {
         return 3;
     }

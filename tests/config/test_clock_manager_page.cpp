@@ -181,7 +181,7 @@ class TestClockManagerPage : public QObject {
         QVERIFY(!SqliteStore(DefaultRegistryFile()).KeyExists(ClockKey("Beijing")));
         QCOMPARE(StoredCatalogue(), QString());
         QVERIFY(!XdgAutostart(DefaultAutostartFolder()).ReadEntry(AutorunValueName("Beijing")));
-        QCOMPARE(own.App->FrmConfig.isNull(), false);
+        QCOMPARE(own.App->Dialog.isNull(), false);
 
         // Refreshed at once, with what another program changed meanwhile.
         StoreCatalogue(QStringLiteral("{London}{Paris}"));
@@ -266,8 +266,8 @@ class TestClockManagerPage : public QObject {
         QTRY_VERIFY(frozen.Managed());
         RunningClock own(QString::fromUtf16(kDefaultClockName));
         ClockManagerPage& page = OpenedPage(own);
-        QTRY_VERIFY(own.App->FrmClock->FramesPresented() > 0);
-        const std::uint64_t frames = own.App->FrmClock->FramesPresented();
+        QTRY_VERIFY(own.App->Window->FramesPresented() > 0);
+        const std::uint64_t frames = own.App->Window->FramesPresented();
         for (int round = 0; round < 2; ++round) {
             Tick(page, 1);
             QElapsedTimer click;
@@ -279,7 +279,7 @@ class TestClockManagerPage : public QObject {
             QVERIFY(click.elapsed() >= 1000);
             QCOMPARE(Texts(page).at(1), "Frozen" + kRunning);
         }
-        QVERIFY(own.App->FrmClock->FramesPresented() > frames);
+        QVERIFY(own.App->Window->FramesPresented() > frames);
     }
 
     // Another clock whose settings dialog shows its modal colour dialog still
@@ -343,8 +343,8 @@ class TestClockManagerPage : public QObject {
 
         RunningClock own(QString::fromUtf16(kDefaultClockName));
         ClockManagerPage& page = OpenedPage(own);
-        QTRY_VERIFY(own.App->FrmClock->FramesPresented() > 0);
-        const std::uint64_t frames = own.App->FrmClock->FramesPresented();
+        QTRY_VERIFY(own.App->Window->FramesPresented() > 0);
+        const std::uint64_t frames = own.App->Window->FramesPresented();
         // The message is answered from inside its own loop.
         QString told;
         QTimer answer;
@@ -362,7 +362,7 @@ class TestClockManagerPage : public QObject {
         QVERIFY(!page.CmdTimeZoneButtons[T::kRefresh]->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), kClockStartTimeoutMs);
         QVERIFY2(gaps.Longest() < 500, qPrintable(QString::number(gaps.Longest())));
-        QVERIFY(own.App->FrmClock->FramesPresented() >= frames + 5);
+        QVERIFY(own.App->Window->FramesPresented() >= frames + 5);
         QCOMPARE(told, "Quorv Clock Error|" + NotAnsweringMessage({"Beijing"}));
         QTRY_VERIFY(!page.Waiting());
         QCOMPARE(Texts(page), QStringList({"Default" + kRunning, "Beijing" + kRunning}));
@@ -425,7 +425,7 @@ class TestClockManagerPage : public QObject {
         QVERIFY(WaitForWindow(windows_, Caption("London")) != 0);
         RunningClock own(QString::fromUtf16(kDefaultClockName));
         ClockManagerPage& page = OpenedPage(own);
-        own.App->FrmConfig->raise();
+        own.App->Dialog->raise();
         Tick(page, 2);
         page.ListClock->setCurrentRow(1);
         QApplication::processEvents();
@@ -442,7 +442,7 @@ class TestClockManagerPage : public QObject {
         // Found by the catalogue, as when the user opens the dialog from it.
         [&] { QVERIFY(WaitForWindow(windows_, Caption(clock.App->ClockName)) != 0); }();
         OpenConfigDialog(*clock.App);
-        FrmConfig* dialog = clock.App->FrmConfig.data();
+        ConfigDialog* dialog = clock.App->Dialog.data();
         [&] { QVERIFY(dialog && QTest::qWaitForWindowActive(dialog)); }();
         // The tab "添加时钟".
         QTest::mouseClick(&dialog->Tabs(), Qt::LeftButton, {}, QPoint(81 * 2 + 42, 14));

@@ -23,14 +23,14 @@
 #include "app/shell_commands.h"
 #include "config/alarm_page.h"
 #include "config/clock_manager_page.h"
-#include "config/frm_alpha.h"
-#include "config/frm_config.h"
+#include "config/opacity_dialog.h"
+#include "config/config_dialog.h"
 #include "config/xp_tab.h"
 #include "platform/linux/xdg_autostart.h"
 #include "settings/autorun.h"
 #include "support/running_clock.h"
 #include "support/when_shown.h"
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 
 namespace {
 
@@ -72,14 +72,14 @@ bool ClockIsAbove(const QWidget& clock) {
 int DialogsOpen() {
     int count = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        count += qobject_cast<FrmConfig*>(w) != nullptr && w->isVisible();
+        count += qobject_cast<ConfigDialog*>(w) != nullptr && w->isVisible();
     }
     return count;
 }
 
-FrmConfig& OpenedDialog(ClockApp& app) {
+ConfigDialog& OpenedDialog(ClockApp& app) {
     OpenConfigDialog(app);
-    FrmConfig* dialog = app.FrmConfig.data();
+    ConfigDialog* dialog = app.Dialog.data();
     [&] { QVERIFY(dialog && QTest::qWaitForWindowActive(dialog)); }();
     return *dialog;
 }
@@ -91,10 +91,10 @@ class TestConfigDialog : public QObject {
   private Q_SLOTS:
     void aSecondOpenRaisesTheFirst() {
         RunningClock clock;
-        FrmConfig& dialog = OpenedDialog(*clock.App);
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
         dialog.Appearance.SizeBoxes[kTxtHourCircle]->setText(QStringLiteral("33"));
         OpenConfigDialog(*clock.App);
-        QCOMPARE(clock.App->FrmConfig.data(), &dialog);
+        QCOMPARE(clock.App->Dialog.data(), &dialog);
         QCOMPARE(DialogsOpen(), 1);
         // Not filled again: the edit is still there.
         QCOMPARE(dialog.Appearance.SizeBoxes[kTxtHourCircle]->text(), QStringLiteral("33"));
@@ -105,26 +105,26 @@ class TestConfigDialog : public QObject {
     void firstStartShowsTheStoredAutorun() {
         RunningClock clock(QStringLiteral("Never ended"));
         QVERIFY(!XdgAutostart(DefaultAutostartFolder()).ReadEntry(AutorunValueName("Never ended")));
-        FrmConfig& dialog = OpenedDialog(*clock.App);
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
         QCOMPARE(dialog.General.CombAutorun->currentText(), QStringLiteral("是"));
     }
 
     void onTopChosenAndConfirmed() {
         RunningClock clock;
         clock.App->ClockSettings.AlwaysOnTop = 0;
-        clock.App->FrmClock->ApplyStacking();
-        FrmConfig& dialog = OpenedDialog(*clock.App);
-        QVERIFY(!ClockIsAbove(*clock.App->FrmClock));
+        clock.App->Window->ApplyStacking();
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
+        QVERIFY(!ClockIsAbove(*clock.App->Window));
         Choose(dialog.General.CombOnTop, 1);
         QCOMPARE(dialog.General.CombOnTop->currentText(), QStringLiteral("是"));
         Click(dialog.CmdOK);
-        QTRY_VERIFY(clock.App->FrmConfig.isNull());
+        QTRY_VERIFY(clock.App->Dialog.isNull());
         QCOMPARE(clock.App->ClockSettings.AlwaysOnTop, 1);
         QCOMPARE(clock.Stored("AlwaysOnTop"), 1);
         // The window manager sets the state in its own time.
-        QTRY_VERIFY(ClockIsAbove(*clock.App->FrmClock));
+        QTRY_VERIFY(ClockIsAbove(*clock.App->Window));
         // Opened again, the dialog of a clock on top is on top too.
-        FrmConfig& again = OpenedDialog(*clock.App);
+        ConfigDialog& again = OpenedDialog(*clock.App);
         QVERIFY(again.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
@@ -133,8 +133,8 @@ class TestConfigDialog : public QObject {
         clock.App->ClockSettings.ClockTheme = 0;
         clock.App->ClockSettings.ClockRadius = 48;
         ReapplySettings(*clock.App);
-        const int before = clock.App->FrmClock->width();
-        FrmConfig& dialog = OpenedDialog(*clock.App);
+        const int before = clock.App->Window->width();
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
         ClickAt(dialog.Tabs().mapToGlobal(QPoint(81 + 42, 14)));  // "外观"
         QTRY_VERIFY(dialog.PicConfig(kPageAppearance).isVisible());
         QLineEdit* radius = dialog.Appearance.SizeBoxes[kTxtClockRadius];
@@ -145,11 +145,11 @@ class TestConfigDialog : public QObject {
         QTRY_COMPARE(radius->text(), QStringLiteral("100"));
         Click(dialog.CmdApply);
         QTRY_COMPARE(clock.App->ClockSettings.ClockRadius, 100);
-        QVERIFY(clock.App->FrmConfig);
+        QVERIFY(clock.App->Dialog);
         QCOMPARE(clock.Stored("ClockRadius"), 100);
         const int side = 2 * clock.App->FaceGeometry.FaceCenter;
         QVERIFY(side > before);
-        QTRY_COMPARE(clock.App->FrmClock->width(), side);
+        QTRY_COMPARE(clock.App->Window->width(), side);
     }
 
     // The clock draws the new zone's time as soon as it is applied, not at the next second.
@@ -159,10 +159,10 @@ class TestConfigDialog : public QObject {
         clock.App->TimeZoneIndex = FirstRowWithMinutes(zones, 0);
         clock.App->ClockSettings.TimeStandard = 0;
         ReapplySettings(*clock.App);
-        QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
-        FrmConfig& dialog = OpenedDialog(*clock.App);
-        const double before = clock.App->FrmClock->CurrentZoneTime().ToDouble();
-        const std::uint64_t frames = clock.App->FrmClock->FramesPresented();
+        QTRY_VERIFY(clock.App->Window->FramesPresented() > 0);
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
+        const double before = clock.App->Window->CurrentZoneTime().ToDouble();
+        const std::uint64_t frames = clock.App->Window->FramesPresented();
         dialog.General.CombTimeZone0->setCurrentIndex(FirstRowWithMinutes(zones, 480));
         // What the clock shows when a timer started just after the apply comes due,
         // which is right after a frame the apply asked for: a clock that waits for
@@ -172,8 +172,8 @@ class TestConfigDialog : public QObject {
         std::optional<std::uint64_t> framesThen;
         double shownThen = 0;
         connect(&afterApply, &QTimer::timeout, this, [&] {
-            framesThen = clock.App->FrmClock->FramesPresented();
-            shownThen = clock.App->FrmClock->CurrentZoneTime().ToDouble();
+            framesThen = clock.App->Window->FramesPresented();
+            shownThen = clock.App->Window->CurrentZoneTime().ToDouble();
         });
         connect(dialog.CmdApply, &QPushButton::clicked, &afterApply, [&] { afterApply.start(0); });
         Click(dialog.CmdApply);
@@ -197,7 +197,7 @@ class TestConfigDialog : public QObject {
         RunningClock clock;
         const QTemporaryDir dir;
         clock.App->AlarmFilePath = dir.filePath(QStringLiteral("missing/Dialog test.cfg"));
-        FrmConfig& dialog = OpenedDialog(*clock.App);
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
         dialog.move(0, 0);
         QWidget* owner = nullptr;
         QPoint centre;
@@ -238,7 +238,7 @@ class TestConfigDialog : public QObject {
         QFETCH(QString, key);
         QFETCH(int, value);
         std::uint8_t chosen = 200;
-        FrmAlpha box(chosen, false);
+        OpacityDialog box(chosen, false);
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         box.HSValue->setFocus();
@@ -257,16 +257,16 @@ class TestConfigDialog : public QObject {
         ApplyTimeZoneRow(clock.App->TimeZoneTable, 17, clock.App->ClockSettings);
         clock.App->ClockSettings.TimeStandard = 0;
         ReapplySettings(*clock.App);
-        QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
-        FrmConfig& dialog = OpenedDialog(*clock.App);
+        QTRY_VERIFY(clock.App->Window->FramesPresented() > 0);
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
         Choose(dialog.General.CombDST, 2);
         QCOMPARE(dialog.General.CombDST->currentText(), QStringLiteral("自动"));
-        const double before = clock.App->FrmClock->CurrentZoneTime().ToDouble();
+        const double before = clock.App->Window->CurrentZoneTime().ToDouble();
         std::optional<double> shownThen;
         QTimer afterApply;
         afterApply.setSingleShot(true);
         connect(&afterApply, &QTimer::timeout, this,
-                [&] { shownThen = clock.App->FrmClock->CurrentZoneTime().ToDouble(); });
+                [&] { shownThen = clock.App->Window->CurrentZoneTime().ToDouble(); });
         connect(dialog.CmdApply, &QPushButton::clicked, &afterApply, [&] { afterApply.start(0); });
         Click(dialog.CmdApply);
         QTRY_VERIFY(shownThen);
@@ -284,7 +284,7 @@ class TestConfigDialog : public QObject {
             QSKIP("QUORV_SCREENSHOT_DIR not set");
         }
         RunningClock clock;
-        FrmConfig& dialog = OpenedDialog(*clock.App);
+        ConfigDialog& dialog = OpenedDialog(*clock.App);
         const auto shoot = [&dir](const QString& name) {
             QApplication::processEvents();
             QTest::qWait(200);  // the window manager's frame drawn
@@ -307,7 +307,7 @@ class TestConfigDialog : public QObject {
         shoot(QStringLiteral("config-hover"));
         for (int alpha : {255, 0}) {
             std::uint8_t chosen = static_cast<std::uint8_t>(alpha);
-            FrmAlpha box(chosen, false, &dialog);
+            OpacityDialog box(chosen, false, &dialog);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
             shoot(QStringLiteral("alpha-%1").arg(alpha));

@@ -11,7 +11,7 @@
 #include "common/product_links.h"
 #include "platform/linux/xdg_shell_open.h"
 #include "platform/x11_test_client.h"
-#include "shell/frm_about.h"
+#include "shell/about_box.h"
 #include "support/xdg_open_log.h"
 
 namespace {
@@ -28,7 +28,7 @@ AboutContent Content() {
     return content;
 }
 
-bool Underlined(FrmAbout& box, int link) {
+bool Underlined(AboutBox& box, int link) {
     return box.LabHome(link).font().underline();
 }
 
@@ -44,7 +44,7 @@ class TestAboutBox : public QObject {
     void opensOnceWithTheProgramsTexts() {
         ClockApp app(CreatePlatformServices());
         OpenAboutBox(app);
-        QPointer<FrmAbout> box = app.FrmAbout;
+        QPointer<AboutBox> box = app.About;
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));
         QCOMPARE(box->windowTitle(), "关于 Quorv Clock");
@@ -74,21 +74,21 @@ class TestAboutBox : public QObject {
         app.Services.Windows->BringToFront(x11.Id());
         QTRY_COMPARE(x11.ActiveWindow(), x11.Id());
         OpenAboutBox(app);
-        QCOMPARE(app.FrmAbout, box);
+        QCOMPARE(app.About, box);
         QTRY_COMPARE(x11.ActiveWindow(), id);
 
         // "&OK" closes it, and the next opening builds a new one.
         QTest::mouseClick(&box->Command1(), Qt::LeftButton);
         QTRY_VERIFY(!box);
-        QVERIFY(!app.FrmAbout);
+        QVERIFY(!app.About);
         OpenAboutBox(app);
-        QVERIFY(app.FrmAbout);
-        QVERIFY(QTest::qWaitForWindowExposed(app.FrmAbout));
+        QVERIFY(app.About);
+        QVERIFY(QTest::qWaitForWindowExposed(app.About));
     }
 
     void piecesInTheirPlaces() {
         XdgShellOpener shell;
-        FrmAbout box(Content(), shell);
+        AboutBox box(Content(), shell);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QCOMPARE(box.LabAbout().pos(), QPoint(149, 20));
@@ -117,7 +117,7 @@ class TestAboutBox : public QObject {
     // background.
     void linksUnderlineWhileThePointerIsOverThem() {
         XdgShellOpener shell;
-        FrmAbout box(Content(), shell);
+        AboutBox box(Content(), shell);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         // Through the window, as the window system delivers them: each move goes
@@ -146,7 +146,7 @@ class TestAboutBox : public QObject {
 
     void onlyTheLinksReactToClicks() {
         XdgShellOpener shell;
-        FrmAbout box(Content(), shell);
+        AboutBox box(Content(), shell);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QWindow* window = box.windowHandle();

@@ -10,8 +10,8 @@
 #include "app/settings_steps.h"
 #include "app/shell_commands.h"
 #include "common/product_links.h"
-#include "shell/frm_about.h"
-#include "shell/frm_tray.h"
+#include "shell/about_box.h"
+#include "shell/menu_owner.h"
 #include "support/xdg_open_log.h"
 #include "timezones/time_zone_table.h"
 
@@ -30,7 +30,7 @@ std::unique_ptr<ClockApp> MenuTestClock() {
 
 QMenu* OpenMenu(ClockApp& app, const QPoint& at) {
     OpenTrayMenu(app, at);
-    QMenu* menu = &app.FrmTray->TrayMenu();
+    QMenu* menu = &app.Menu->TrayMenu();
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); })) {
         return nullptr;
     }
@@ -57,12 +57,12 @@ class TestTrayMenu : public QObject {
         QCOMPARE(lines, (QStringList{"配置（&C）", "关于Quorv时钟（&A）", "官方网站（&V）", "-",
                                      "退出（&E）"}));
         // The hidden window that owns it stays hidden; a second pop-up reuses both.
-        QVERIFY(!app->FrmTray->isVisible());
-        QCOMPARE(app->FrmTray->windowTitle(), "Quorv Clock");
-        FrmTray* tray = app->FrmTray.get();
+        QVERIFY(!app->Menu->isVisible());
+        QCOMPARE(app->Menu->windowTitle(), "Quorv Clock");
+        MenuOwner* tray = app->Menu.get();
         menu->close();
         QCOMPARE(OpenMenu(*app, QPoint(500, 400)), menu);
-        QCOMPARE(app->FrmTray.get(), tray);
+        QCOMPARE(app->Menu.get(), tray);
         QCOMPARE(menu->geometry().topLeft(), QPoint(500, 400));
         menu->close();
     }
@@ -97,12 +97,12 @@ class TestTrayMenu : public QObject {
         QTRY_VERIFY(!menu->isVisible());
 
         if (command == "about") {
-            QTRY_VERIFY(app->FrmAbout && app->FrmAbout->isVisible());
+            QTRY_VERIFY(app->About && app->About->isVisible());
             QVERIFY(!app->ExitClockBegun);
             QCOMPARE(XdgOpened(), QStringList());
         } else if (command == "web site") {
             QTRY_COMPARE(XdgOpened(), QStringList{QString::fromUtf16(kProductWebSite)});
-            QVERIFY(!app->FrmAbout);
+            QVERIFY(!app->About);
             QVERIFY(!app->ExitClockBegun);
         } else {
             // The exit procedure, with the settings saved.
@@ -119,13 +119,13 @@ class TestTrayMenu : public QObject {
     void exitClosesTheShellWindows() {
         std::unique_ptr<ClockApp> app = MenuTestClock();
         OpenAboutBox(*app);
-        QVERIFY(QTest::qWaitForWindowExposed(app->FrmAbout));
+        QVERIFY(QTest::qWaitForWindowExposed(app->About));
         QMenu* menu = OpenMenu(*app, QPoint(100, 100));
         QVERIFY(menu != nullptr);
         menu->actions().at(4)->trigger();
         QVERIFY(app->ExitClockBegun);
         QVERIFY(!menu->isVisible());
-        QTRY_VERIFY(!app->FrmAbout);
+        QTRY_VERIFY(!app->About);
     }
 };
 

@@ -5,8 +5,8 @@
 #include "app/clock_app.h"
 #include "app/drawing_resources.h"
 #include "app/settings_steps.h"
-#include "config/frm_config.h"
-#include "window/frm_clock.h"
+#include "config/config_dialog.h"
+#include "window/clock_window.h"
 
 // Start-up's steps for the face and the window, in the test's own process.
 inline void StartClockInProcess(ClockApp& app, const QString& name) {
@@ -24,10 +24,10 @@ struct RunningClock {
     std::unique_ptr<ClockApp> App = std::make_unique<ClockApp>(CreatePlatformServices());
     explicit RunningClock(const QString& name = QStringLiteral("Dialog test")) {
         StartClockInProcess(*App, name);
-        App->FrmClock->show();
+        App->Window->show();
     }
     ~RunningClock() {
-        delete App->FrmConfig.data();
+        delete App->Dialog.data();
         DeleteDrawingTools(*App);
         DisposeImages(*App);
     }

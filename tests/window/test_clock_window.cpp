@@ -19,7 +19,7 @@
 #include "face/qpainter_face_graphics.h"
 #include "platform/x11/window_shape.h"
 #include "support/running_clock.h"
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 #include "window/hover_buttons.h"
 
 namespace {
@@ -56,7 +56,7 @@ struct TestClock {
         DeleteDrawingTools(*App);
         DisposeImages(*App);
     }
-    FrmClock& Window() { return *App->FrmClock; }
+    ClockWindow& Window() { return *App->Window; }
     // The whole disc takes the mouse.
     void OpaqueDisc() {
         App->ClockSettings.BackgroundColor = Argb(0xFF000000);
@@ -117,7 +117,7 @@ QPoint InWindow(const QWidget& window, QPoint at) {
 
 // The pointer on the face, until the frame with the buttons is on the screen:
 // only then do they take the mouse.
-void ShowButtons(FrmClock& window) {
+void ShowButtons(ClockWindow& window) {
     const std::uint64_t before = window.FramesPresented();
     Xdotool(PointerTo(window.geometry().topLeft() + QPoint(120, 120)));
     QTRY_COMPARE(window.HoverButton(), kHoverFace);
@@ -149,7 +149,7 @@ class TestClockWindow : public QObject {
   private Q_SLOTS:
     void framesFollowTheirInputs() {
         TestClock clock;
-        FrmClock& window = clock.Window();
+        ClockWindow& window = clock.Window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(window.FramesPresented() > 0);
@@ -189,7 +189,7 @@ class TestClockWindow : public QObject {
 
     void reapplyingSettingsLeavesNothingBehind() {
         TestClock clock;
-        FrmClock& window = clock.Window();
+        ClockWindow& window = clock.Window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         ClockSettings& settings = clock.App->ClockSettings;
@@ -242,7 +242,7 @@ class TestClockWindow : public QObject {
         TestClock clock;
         // 10:00:00: every ring is full.
         clock.App->ClockSettings.BackgroundColor = Argb(0xFF000000);
-        FrmClock& window = clock.Window();
+        ClockWindow& window = clock.Window();
         PressCounter clockPresses;
         window.installEventFilter(&clockPresses);
         window.show();
@@ -283,7 +283,7 @@ class TestClockWindow : public QObject {
         QFETCH(int, button);
         TestClock clock;
         clock.OpaqueDisc();
-        FrmClock& window = clock.Window();
+        ClockWindow& window = clock.Window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(window.FramesPresented() > 0);
@@ -320,7 +320,7 @@ class TestClockWindow : public QObject {
         QFETCH(QByteArray, request);
         TestClock clock;
         clock.OpaqueDisc();
-        FrmClock& window = clock.Window();
+        ClockWindow& window = clock.Window();
         QSignalSpy asked(&window, request.constData());
         QSignalSpy exits(&window, SIGNAL(ExitRequested()));
         QSignalSpy abouts(&window, SIGNAL(AboutBoxRequested()));
@@ -343,13 +343,13 @@ class TestClockWindow : public QObject {
     // SecondTick follows the frame of each new second.
     void secondTickFollowsTheFrame() {
         TestClock clock;
-        FrmClock& window = clock.Window();
+        ClockWindow& window = clock.Window();
         std::uint64_t framesAtTick = 0;
-        QObject::connect(&window, &FrmClock::SecondTick, &window,
+        QObject::connect(&window, &ClockWindow::SecondTick, &window,
                          [&] { framesAtTick = window.FramesPresented(); });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy ticks(&window, &FrmClock::SecondTick);
+        QSignalSpy ticks(&window, &ClockWindow::SecondTick);
         QVERIFY(ticks.wait(3000));
         QVERIFY(framesAtTick > 0);
     }

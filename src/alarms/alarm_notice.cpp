@@ -1,4 +1,4 @@
-#include "alarms/frm_tip.h"
+#include "alarms/alarm_notice.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -46,7 +46,7 @@ class Band : public QWidget {
 
 }  // namespace
 
-FrmTip::FrmTip(const TipSources& sources)
+AlarmNotice::AlarmNotice(const TipSources& sources)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       sources_(sources),
@@ -75,21 +75,21 @@ FrmTip::FrmTip(const TipSources& sources)
     connect(CmdTip, &QPushButton::clicked, this, &QWidget::close);
 
     Timer1.setInterval(sources.SecondMs);
-    connect(&Timer1, &QTimer::timeout, this, &FrmTip::CountdownTick);
+    connect(&Timer1, &QTimer::timeout, this, &AlarmNotice::CountdownTick);
     Timer2.setInterval(sources.SecondMs);
-    connect(&Timer2, &QTimer::timeout, this, &FrmTip::SoundTick);
+    connect(&Timer2, &QTimer::timeout, this, &AlarmNotice::SoundTick);
 
     ShowTip();
 }
 
-FrmTip::~FrmTip() {
+AlarmNotice::~AlarmNotice() {
     if (!unloaded_) {
         sources_.Sound.Stop();
         tip_.Unload();
     }
 }
 
-void FrmTip::showEvent(QShowEvent* event) {
+void AlarmNotice::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
         CenterOnMonitor();
@@ -98,7 +98,7 @@ void FrmTip::showEvent(QShowEvent* event) {
 
 // The window manager tells the frame's size only after the window is shown,
 // without a move event.
-bool FrmTip::event(QEvent* event) {
+bool AlarmNotice::event(QEvent* event) {
     // The closed notice deletes itself in this call: nothing of it may be read after.
     if (event->type() == QEvent::DeferredDelete) {
         return QWidget::event(event);
@@ -110,7 +110,7 @@ bool FrmTip::event(QEvent* event) {
     return done;
 }
 
-void FrmTip::CenterOnMonitor() {
+void AlarmNotice::CenterOnMonitor() {
     const QRect monitor = sources_.Monitor ? sources_.Monitor() : QRect();
     if (monitor.isEmpty()) {
         return;
@@ -122,7 +122,7 @@ void FrmTip::CenterOnMonitor() {
          monitor.top() + (monitor.height() - outer.height()) / 2);
 }
 
-void FrmTip::ShowTip() {
+void AlarmNotice::ShowTip() {
     if (!tip_.ShowTip()) {
         return;
     }
@@ -143,7 +143,7 @@ void FrmTip::ShowTip() {
                         [&playing](const QString& file) { playing = file; });
 }
 
-void FrmTip::ShowState() {
+void AlarmNotice::ShowState() {
     setWindowTitle(tip_.Caption);
     const int top = tip_.CountdownLayout ? (kClientSize.height() - 90) / 2 : kPlainLabelTop;
     LabTip->move(kLabTip.left(), top);
@@ -152,7 +152,7 @@ void FrmTip::ShowState() {
     CmdTip->setText(tip_.ButtonText);
 }
 
-void FrmTip::CountdownTick() {
+void AlarmNotice::CountdownTick() {
     const std::int32_t action = tip_.CountdownTick();
     ShowState();
     if (!tip_.Timer1Running) {
@@ -164,7 +164,7 @@ void FrmTip::CountdownTick() {
     }
 }
 
-void FrmTip::SoundTick() {
+void AlarmNotice::SoundTick() {
     if (tip_.SoundTick()) {
         sources_.Sound.Stop();
     }
@@ -173,7 +173,7 @@ void FrmTip::SoundTick() {
     }
 }
 
-void FrmTip::closeEvent(QCloseEvent* event) {
+void AlarmNotice::closeEvent(QCloseEvent* event) {
     Timer1.stop();
     Timer2.stop();
     sources_.Sound.Stop();

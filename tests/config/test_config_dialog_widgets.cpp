@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "config/color_conversions.h"
-#include "config/frm_alpha.h"
-#include "config/frm_config.h"
+#include "config/opacity_dialog.h"
+#include "config/config_dialog.h"
 #include "config/pick_color.h"
 #include "config/store_config_host.h"
 #include "config/xp_tab.h"
@@ -24,7 +24,7 @@ namespace {
 
 struct OpenDialog {
     StoreHost* host = nullptr;
-    std::unique_ptr<FrmConfig> dialog;
+    std::unique_ptr<ConfigDialog> dialog;
     explicit OpenDialog(const std::function<void(StoreHost&)>& prepare = {}) {
         auto owned = std::make_unique<StoreHost>();
         host = owned.get();
@@ -32,7 +32,7 @@ struct OpenDialog {
         if (prepare) {
             prepare(*host);
         }
-        dialog = std::make_unique<FrmConfig>(std::move(owned));
+        dialog = std::make_unique<ConfigDialog>(std::move(owned));
         dialog->Load();
         dialog->show();
         dialog->activateWindow();
@@ -51,12 +51,12 @@ QStringList Items(const QComboBox* list) {
 
 }  // namespace
 
-class TestFrmConfig : public QObject {
+class TestConfigDialogWidgets : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void pagesShowTheRecord() {
         OpenDialog d([](StoreHost& h) { h.TimeZoneIndex() = 60; });
-        FrmConfig& f = *d.dialog;
+        ConfigDialog& f = *d.dialog;
         QCOMPARE(f.windowTitle(), QStringLiteral("Quorv Clock 设置"));
         QCOMPARE(f.size(), QSize(402, 512));
         QCOMPARE(f.Tabs().TabCount(), 3);
@@ -110,7 +110,7 @@ class TestFrmConfig : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, afterLeaving);
         OpenDialog d;
-        FrmConfig& f = *d.dialog;
+        ConfigDialog& f = *d.dialog;
         f.ShowPage(kPageAppearance);
         QLineEdit* edit = f.Appearance.SizeBoxes[box];
         edit->setFocus();
@@ -124,7 +124,7 @@ class TestFrmConfig : public QObject {
 
     void themeSelectionWritesTheRecordAtOnce() {
         OpenDialog d;
-        FrmConfig& f = *d.dialog;
+        ConfigDialog& f = *d.dialog;
         f.Appearance.CombTheme->setCurrentIndex(2);
         QCOMPARE(d.host->Settings().ClockRadius, 48);
         QCOMPARE(d.host->Settings().HourCircleWidth, 18);
@@ -158,7 +158,7 @@ class TestFrmConfig : public QObject {
         QFETCH(int, taken);
         // "蓝色之夜" puts its date colour 0xCC00B0E4 into the record as the dialog fills.
         OpenDialog d([](StoreHost& h) { h.Settings().ClockTheme = 2; });
-        FrmConfig& f = *d.dialog;
+        ConfigDialog& f = *d.dialog;
         QCOMPARE(f.Appearance.CombTheme->currentIndex(), 2);
         const QColor chosen = sameColor ? QColor(0x00, 0xB0, 0xE4) : QColor(0x00, 0x00, 0xFF);
         int shownAlpha = -1;
@@ -167,7 +167,7 @@ class TestFrmConfig : public QObject {
         WhenShown<QColorDialog>([&](QColorDialog& colors) {
             QCOMPARE(QColorDialog::customColor(1), QColor(Qt::black));
             colors.setCurrentColor(chosen);
-            WhenShown<FrmAlpha>([&](FrmAlpha& alpha) {
+            WhenShown<OpacityDialog>([&](OpacityDialog& alpha) {
                 shownAlpha = alpha.HSValue->value();
                 shownLabel = alpha.LabValue->text();
                 // What a click on the left arrow does.
@@ -193,7 +193,7 @@ class TestFrmConfig : public QObject {
 
     void cancelledPickChangesNothing() {
         OpenDialog d;
-        FrmConfig& f = *d.dialog;
+        ConfigDialog& f = *d.dialog;
         f.Appearance.CombTheme->setCurrentIndex(1);
         const ConfigPages before = f.Rules().Pages;
         const ClockSettings settings = d.host->Settings();
@@ -209,7 +209,7 @@ class TestFrmConfig : public QObject {
 
     void alphaDialogStoresOnlyOnOk() {
         std::uint8_t chosen = 0;
-        FrmAlpha alpha(chosen, false);
+        OpacityDialog alpha(chosen, false);
         QCOMPARE(alpha.size(), QSize(304, 140));
         QCOMPARE(alpha.windowTitle(), QStringLiteral("设置颜色透明值"));
         QCOMPARE(alpha.LabValue->text(), QStringLiteral("透明值： 0"));
@@ -239,7 +239,7 @@ class TestFrmConfig : public QObject {
         QFETCH(QString, steps);
         QFETCH(bool, stillOpen);
         OpenDialog d([](StoreHost& h) { h.SaveSettings(); });
-        FrmConfig& f = *d.dialog;
+        ConfigDialog& f = *d.dialog;
         f.General.CombOnTop->setCurrentIndex(0);
         if (button == u"确定") {
             f.CmdOK->click();
@@ -256,7 +256,7 @@ class TestFrmConfig : public QObject {
 
     void restoreGeneralDefaults() {
         OpenDialog d([](StoreHost& h) { h.Autorun = 1; });
-        FrmConfig& f = *d.dialog;
+        ConfigDialog& f = *d.dialog;
         f.ShowPage(kPageAppearance);
         f.General.CmdReset->click();
         QCOMPARE(f.General.CombTimeZone0->count(), 97);
@@ -272,5 +272,5 @@ class TestFrmConfig : public QObject {
     }
 };
 
-QTEST_MAIN(TestFrmConfig)
-#include "test_frm_config.moc"
+QTEST_MAIN(TestConfigDialogWidgets)
+#include "test_config_dialog_widgets.moc"

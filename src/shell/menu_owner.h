@@ -7,10 +7,10 @@
 
 // The hidden window that owns the clock's pop-up menu. It is never shown and
 // has no behaviour of its own; the menu reports the line chosen.
-class FrmTray : public QWidget {
+class MenuOwner : public QWidget {
     Q_OBJECT
   public:
-    FrmTray();
+    MenuOwner();
 
     // The menu at `globalPos`, returning at once; the choice comes as Chosen.
     void PopUp(const QPoint& globalPos);

@@ -4,17 +4,17 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "config/frm_default.h"
+#include "config/clock_chooser.h"
 #include "settings/clock_catalogue.h"
 
 // The clock chooser: what it lists and selects, and that every way of closing
 // it picks the selected clock.
-class TestFrmDefault : public QObject {
+class TestClockChooser : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void listsTheCatalogueWithDefaultSelected() {
         const ClockCatalogue catalogue = ParseCatalogue("{Beijing}{London}");
-        FrmDefault dialog(catalogue);
+        ClockChooser dialog(catalogue);
         QCOMPARE(dialog.windowTitle(), QString("选择时钟"));
         QCOMPARE(dialog.Label1->text(), QString("选择一个你想要运行的时钟："));
         QCOMPARE(dialog.Cmd->text(), QString("确定"));
@@ -45,7 +45,7 @@ class TestFrmDefault : public QObject {
         QFETCH(bool, byButton);
         QFETCH(QString, chosen);
         const ClockCatalogue catalogue = ParseCatalogue("{Beijing}{London}");
-        FrmDefault dialog(catalogue);
+        ClockChooser dialog(catalogue);
         dialog.show();
         dialog.CombClocks->setCurrentIndex(selected);
         if (byButton) {
@@ -58,5 +58,5 @@ class TestFrmDefault : public QObject {
     }
 };
 
-QTEST_MAIN(TestFrmDefault)
-#include "test_frm_default.moc"
+QTEST_MAIN(TestClockChooser)
+#include "test_clock_chooser.moc"

@@ -1,4 +1,4 @@
-#include "shell/frm_about.h"
+#include "shell/about_box.h"
 
 #include <QEvent>
 #include <QImage>
@@ -28,7 +28,7 @@ void KeepMouse(QWidget& piece) {
 
 }  // namespace
 
-FrmAbout::FrmAbout(const AboutContent& content, ShellOpener& shell)
+AboutBox::AboutBox(const AboutContent& content, ShellOpener& shell)
     : content_(content), shell_(shell), aboutText_(AboutText(content)) {
     // Customised, so that the window manager offers a close box and nothing else.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -98,7 +98,7 @@ FrmAbout::FrmAbout(const AboutContent& content, ShellOpener& shell)
     }
 }
 
-int FrmAbout::LinkOf(QObject* watched) const {
+int AboutBox::LinkOf(QObject* watched) const {
     for (int link = 0; link < kAboutLinks; ++link) {
         if (watched == &labHome_[link]) {
             return link;
@@ -107,7 +107,7 @@ int FrmAbout::LinkOf(QObject* watched) const {
     return -1;
 }
 
-bool FrmAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     const int link = LinkOf(watched);
     if (link < 0) {
         return QWidget::eventFilter(watched, event);
@@ -126,14 +126,14 @@ bool FrmAbout::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmAbout::mouseMoveEvent(QMouseEvent* event) {
+void AboutBox::mouseMoveEvent(QMouseEvent* event) {
     if (highlight_.MoveOverBackground()) {
         ShowUnderlines();
     }
     QWidget::mouseMoveEvent(event);
 }
 
-void FrmAbout::ShowUnderlines() {
+void AboutBox::ShowUnderlines() {
     for (int link = 0; link < kAboutLinks; ++link) {
         QFont font = labHome_[link].font();
         font.setUnderline(highlight_.Underlined(link));
@@ -141,7 +141,7 @@ void FrmAbout::ShowUnderlines() {
     }
 }
 
-void FrmAbout::paintEvent(QPaintEvent*) {
+void AboutBox::paintEvent(QPaintEvent*) {
     // The bottom band behind "&OK", its left, right and bottom edges outside the box.
     QPainter p(this);
     p.setPen(QColor(0xC0, 0xC0, 0xC0));

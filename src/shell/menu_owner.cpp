@@ -1,6 +1,6 @@
-#include "shell/frm_tray.h"
+#include "shell/menu_owner.h"
 
-FrmTray::FrmTray() : menu_(this) {
+MenuOwner::MenuOwner() : menu_(this) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Quorv Clock"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -14,7 +14,7 @@ FrmTray::FrmTray() : menu_(this) {
     }
 }
 
-void FrmTray::PopUp(const QPoint& globalPos) {
+void MenuOwner::PopUp(const QPoint& globalPos) {
     // A pop-up grabs the keyboard, so its keys work whichever window has the focus.
     menu_.popup(globalPos);
 }

@@ -11,9 +11,9 @@ struct ClockCatalogue;
 // The clock chooser: shown at start-up when no name was given and the catalogue
 // holds more than "Default". It cannot be cancelled: however it closes, the
 // clock selected then is the one that starts.
-class FrmDefault : public QDialog {
+class ClockChooser : public QDialog {
   public:
-    explicit FrmDefault(const ClockCatalogue& catalogue, QWidget* parent = nullptr);
+    explicit ClockChooser(const ClockCatalogue& catalogue, QWidget* parent = nullptr);
 
     // The name of the catalogue entry at the selected position, through TrimAtNull.
     QString ChosenName() const;

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "alarms/alarm_scheduler.h"
-#include "alarms/frm_tip.h"
+#include "alarms/alarm_notice.h"
 #include "platform/dbus_mock.h"
 #include "platform/file_paths.h"
 #include "platform/linux/alarm_player_process.h"
@@ -72,7 +72,7 @@ QStringList PowerCalls(const DBusMockService& logind) {
 
 // The notice window on the X server, with its sound on a null sink and its
 // actions going to a logind of the test's own.
-class TestFrmTip : public QObject {
+class TestAlarmNotice : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() {
@@ -296,7 +296,7 @@ class TestFrmTip : public QObject {
         StartLogind(R"({"CanPowerOff": "challenge"})");
         QVERIFY(logind_->AddMethod("org.freedesktop.login1.Manager", "PowerOff", "b", "",
                                    "import time\ntime.sleep(8)"));
-        QTRY_VERIFY(clock.App->FrmClock->FramesPresented() > 0);
+        QTRY_VERIFY(clock.App->Window->FramesPresented() > 0);
         table_[0] = Alarm(30, action);
         Open(0);
         for (int second = 0; second < 29; ++second) {
@@ -305,11 +305,11 @@ class TestFrmTip : public QObject {
         if (sessionBusStopped) {
             buses_.Session().Signal(SIGSTOP);
         }
-        const std::uint64_t before = clock.App->FrmClock->FramesPresented();
+        const std::uint64_t before = clock.App->Window->FramesPresented();
         tip_->CountdownTick();
         QTRY_VERIFY(!tip_);
         QTRY_VERIFY_WITH_TIMEOUT(
-            clock.App->FrmClock->FramesPresented() >= before + std::uint64_t(frames), 10000);
+            clock.App->Window->FramesPresented() >= before + std::uint64_t(frames), 10000);
         QCOMPARE(outcomes, QStringList());
         QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 1, 20000);
         if (sessionBusStopped) {
@@ -367,7 +367,7 @@ class TestFrmTip : public QObject {
     void Open(int index, QRect monitor = QRect(0, 0, 1280, 1024)) {
         tipIndex_ = index;
         tip_ =
-            new FrmTip(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_,
+            new AlarmNotice(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_,
                                   [](const QString& path) { return PathExists(path); }, sound_, player_, actions_, [monitor] { return monitor; }, kNeverMs});
         tip_->show();
         // Through the guarded pointer: a notice closed meanwhile has deleted itself,
@@ -393,8 +393,8 @@ class TestFrmTip : public QObject {
     QString sound_;
     AlarmPlayerProcess player_;
     DesktopSystemActions actions_;
-    QPointer<FrmTip> tip_;
+    QPointer<AlarmNotice> tip_;
 };
 
-QTEST_MAIN(TestFrmTip)
-#include "test_frm_tip.moc"
+QTEST_MAIN(TestAlarmNotice)
+#include "test_alarm_notice.moc"

@@ -35,11 +35,11 @@ struct TipSources {
 // modal. It shows the alarm's text, or counts down 30 seconds to a system
 // action that its button or its close box cancels; it plays the alarm's sound
 // for the alarm's playing time. Deletes itself when closed.
-class FrmTip : public QWidget {
+class AlarmNotice : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmTip(const TipSources& sources);
-    ~FrmTip() override;
+    explicit AlarmNotice(const TipSources& sources);
+    ~AlarmNotice() override;
 
     // Fills the window for the alarm TipAlarmIndex and starts its sound.
     void ShowTip();

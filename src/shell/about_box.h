@@ -12,10 +12,10 @@ class ShellOpener;
 // White, 443 x 267, fixed size, out of the taskbar. Only the links react to the
 // mouse: they underline when the pointer moves over them, and open their address
 // through the shell when clicked.
-class FrmAbout : public QWidget {
+class AboutBox : public QWidget {
     Q_OBJECT
   public:
-    FrmAbout(const AboutContent& content, ShellOpener& shell);
+    AboutBox(const AboutContent& content, ShellOpener& shell);
 
     QLabel& LabAbout() { return labAbout_; }
     QLabel& LabHome(int link) { return labHome_[link]; }

@@ -1,4 +1,4 @@
-#include "window/frm_clock.h"
+#include "window/clock_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,7 +29,7 @@ constexpr int kPrepareAfterChangeMs = 2000;
 
 }  // namespace
 
-FrmClock::FrmClock(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
+ClockWindow::ClockWindow(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
                    WindowSystem& windows, QWidget* parent)
     // A normal window, not a Qt::Tool one: Qt makes a tool window a utility
     // window transient for its unmapped client leader, and Weston's XWayland
@@ -63,11 +63,11 @@ FrmClock::FrmClock(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources
         Q_EMIT SecondTick();
     });
     prepareAhead_.setSingleShot(true);
-    connect(&prepareAhead_, &QTimer::timeout, this, &FrmClock::PrepareComingMinute);
+    connect(&prepareAhead_, &QTimer::timeout, this, &ClockWindow::PrepareComingMinute);
     frameNow_.setSingleShot(true);
-    connect(&frameNow_, &QTimer::timeout, this, &FrmClock::DrawClock);
+    connect(&frameNow_, &QTimer::timeout, this, &ClockWindow::DrawClock);
     Timer2.setInterval(kHoverTrackingMs);
-    connect(&Timer2, &QTimer::timeout, this, &FrmClock::TrackHover);
+    connect(&Timer2, &QTimer::timeout, this, &ClockWindow::TrackHover);
     move_ = new WindowMove(*this, *platform_);
     // The steps after a move run when the button is up.
     connect(move_, &WindowMove::Ended, this, [this] {
@@ -77,13 +77,13 @@ FrmClock::FrmClock(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources
     });
     // Several screens may come and go at once (a dock is plugged in).
     monitorsChanged_.setSingleShot(true);
-    connect(&monitorsChanged_, &QTimer::timeout, this, &FrmClock::ReadMonitorsAgain);
+    connect(&monitorsChanged_, &QTimer::timeout, this, &ClockWindow::ReadMonitorsAgain);
     const auto monitorsMayDiffer = [this] { monitorsChanged_.start(0); };
     connect(qApp, &QGuiApplication::screenAdded, this, monitorsMayDiffer);
     connect(qApp, &QGuiApplication::screenRemoved, this, monitorsMayDiffer);
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, monitorsMayDiffer);
     settingsChanged_.setSingleShot(true);
-    connect(&settingsChanged_, &QTimer::timeout, this, &FrmClock::WindowSettingsChanged);
+    connect(&settingsChanged_, &QTimer::timeout, this, &ClockWindow::WindowSettingsChanged);
 
     IniForm();
     RequestFrame();
@@ -91,12 +91,12 @@ FrmClock::FrmClock(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources
     Timer2.start();
 }
 
-FrmClock::~FrmClock() {
+ClockWindow::~ClockWindow() {
     // The presenter, a child, outlives our members while QWidget closes the window.
     ResetPipeline();
 }
 
-void FrmClock::IniForm() {
+void ClockWindow::IniForm() {
     const int side = FaceSide(host_->Geometry());
     resize(side, side);
     ApplyWorkAreaRule();
@@ -104,12 +104,12 @@ void FrmClock::IniForm() {
     CreateGraphic();
 }
 
-void FrmClock::MoveToStoredPlace() {
+void ClockWindow::MoveToStoredPlace() {
     const ClockSettings& settings = host_->Settings();
     move(settings.Left / sources_.TwipsPerPixelX, settings.Top / sources_.TwipsPerPixelY);
 }
 
-void FrmClock::CreateGraphic() {
+void ClockWindow::CreateGraphic() {
     // The window's size as IniForm set it: on X the widget learns its new size
     // only when the window manager has answered. The surface holds the screen's
     // device pixels, so the face stays sharp on scaled screens; the face itself
@@ -122,19 +122,19 @@ void FrmClock::CreateGraphic() {
     shownKey_.reset();
 }
 
-void FrmClock::ResetPipeline() {
+void ClockWindow::ResetPipeline() {
     preparing_ = false;
     presenter_->ForgetImage();
     pipeline_.reset();
 }
 
-void FrmClock::DeleteGraphic() {
+void ClockWindow::DeleteGraphic() {
     ResetPipeline();
     DeleteGraphicFont(textTools_);
     surface_.reset();
 }
 
-void FrmClock::ApplyStacking() {
+void ClockWindow::ApplyStacking() {
     const bool topmost = host_->Settings().AlwaysOnTop == 1;
     if (QWindow* window = windowHandle()) {
         // In place: QWidget::setWindowFlag would make the native window again.
@@ -149,19 +149,19 @@ void FrmClock::ApplyStacking() {
     }
 }
 
-void FrmClock::ToggleAlwaysOnTop() {
+void ClockWindow::ToggleAlwaysOnTop() {
     host_->SetAlwaysOnTop(host_->Settings().AlwaysOnTop != 0 ? 0 : 1);
     ApplyStacking();
     AnnounceSettingsChange();
 }
 
-void FrmClock::ToggleScale() {
+void ClockWindow::ToggleScale() {
     host_->SetDisplayScale(host_->Settings().DisplayScale == 0 ? 1 : 0);
     RequestFrame();
     AnnounceSettingsChange();
 }
 
-void FrmClock::ApplyWorkAreaRule() {
+void ClockWindow::ApplyWorkAreaRule() {
     const std::int32_t px = sources_.TwipsPerPixelX;
     const std::int32_t py = sources_.TwipsPerPixelY;
     const WindowPlace placed = ::ApplyWorkAreaRule(
@@ -172,18 +172,18 @@ void FrmClock::ApplyWorkAreaRule() {
     AnnounceSettingsChange();
 }
 
-void FrmClock::AnnounceSettingsChange() {
+void ClockWindow::AnnounceSettingsChange() {
     settingsChanged_.start(0);
 }
 
-void FrmClock::GetMonitorID() {
+void ClockWindow::GetMonitorID() {
     const QPoint cursor = QCursor::pos();
     if (const auto monitor = MonitorAt(host_->Monitors(), cursor.x(), cursor.y())) {
         host_->SetMonitorID(*monitor);
     }
 }
 
-void FrmClock::ReadMonitorsAgain() {
+void ClockWindow::ReadMonitorsAgain() {
     host_->TakeMonitors(platform_->Monitors().List());
     const QPoint centre = geometry().center();
     ClockSettings kept = host_->Settings();
@@ -198,11 +198,11 @@ void FrmClock::ReadMonitorsAgain() {
     MoveToStoredPlace();
 }
 
-void FrmClock::RequestFrame() {
+void ClockWindow::RequestFrame() {
     frameNow_.start(0);
 }
 
-void FrmClock::DrawClock() {
+void ClockWindow::DrawClock() {
     const ClockSettings& settings = host_->Settings();
 
     // Zone time, from the machine's clock and zone as they are now.
@@ -242,7 +242,7 @@ void FrmClock::DrawClock() {
     }
 }
 
-void FrmClock::PrepareComingMinute() {
+void ClockWindow::PrepareComingMinute() {
     // The next minute's frames, as they will come, through the pipeline now: from
     // its first second on, the clock then shows stored changes. A few at a time,
     // so that the window goes on answering; not while the pointer is over the face,
@@ -280,7 +280,7 @@ void FrmClock::PrepareComingMinute() {
     }
 }
 
-bool FrmClock::WindowIsActive() const {
+bool ClockWindow::WindowIsActive() const {
     // The clock has no parent and no child windows: it is active when it is the
     // application's active window. (QWidget::isActiveWindow asks the style and
     // the graphics view as well, which costs more than the rest of a frame's
@@ -288,14 +288,14 @@ bool FrmClock::WindowIsActive() const {
     return QApplication::activeWindow() == this;
 }
 
-void FrmClock::SetHoverButton(std::int32_t button) {
+void ClockWindow::SetHoverButton(std::int32_t button) {
     if (button != hoverButton_) {
         hoverButton_ = button;
         RequestFrame();
     }
 }
 
-void FrmClock::mouseMoveEvent(QMouseEvent* event) {
+void ClockWindow::mouseMoveEvent(QMouseEvent* event) {
     if (move_->Following()) {
         move_->FollowTo(event->globalPosition().toPoint());
         return;
@@ -307,7 +307,7 @@ void FrmClock::mouseMoveEvent(QMouseEvent* event) {
     SetHoverButton(HoverButtonAt(at.x(), at.y(), host_->Geometry().FaceCenter));
 }
 
-void FrmClock::mousePressEvent(QMouseEvent* event) {
+void ClockWindow::mousePressEvent(QMouseEvent* event) {
     // A click makes the clock the active window, so that its keys reach it;
     // some window managers do not focus tool windows by themselves.
     if (QApplication::activeWindow() != this) {
@@ -322,7 +322,7 @@ void FrmClock::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void FrmClock::mouseReleaseEvent(QMouseEvent* event) {
+void ClockWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (move_->Following() && event->button() == Qt::LeftButton) {
         move_->Release();
         return;
@@ -342,7 +342,7 @@ void FrmClock::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void FrmClock::mouseDoubleClickEvent(QMouseEvent* event) {
+void ClockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is no click of its own.
     clickPending_ = false;
     if (event->button() == Qt::LeftButton && hoverButton_ == kHoverFace) {
@@ -350,7 +350,7 @@ void FrmClock::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void FrmClock::keyPressEvent(QKeyEvent* event) {
+void ClockWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
             ToggleAlwaysOnTop();
@@ -367,7 +367,7 @@ void FrmClock::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void FrmClock::TrackHover() {
+void ClockWindow::TrackHover() {
     const QPoint cursor = QCursor::pos();
     const QRect frame = geometry();
     const bool inside = cursor.x() > frame.left() && cursor.x() < frame.left() + frame.width() &&
@@ -383,7 +383,7 @@ void FrmClock::TrackHover() {
     }
 }
 
-bool FrmClock::event(QEvent* event) {
+bool ClockWindow::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::WinIdChange:
             // The native window is new (first creation, or Qt made it again): it has
@@ -401,12 +401,12 @@ bool FrmClock::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-QPaintEngine* FrmClock::paintEngine() const {
+QPaintEngine* ClockWindow::paintEngine() const {
     // The presenter puts the face into the native window and answers exposures.
     return nullptr;
 }
 
-void FrmClock::closeEvent(QCloseEvent* event) {
+void ClockWindow::closeEvent(QCloseEvent* event) {
     secondTimer_.Stop();
     prepareAhead_.stop();
     frameNow_.stop();

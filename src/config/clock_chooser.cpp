@@ -1,4 +1,4 @@
-#include "config/frm_default.h"
+#include "config/clock_chooser.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -18,7 +18,7 @@ constexpr int Px(int twips) {
 
 }  // namespace
 
-FrmDefault::FrmDefault(const ClockCatalogue& catalogue, QWidget* parent)
+ClockChooser::ClockChooser(const ClockCatalogue& catalogue, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       catalogue_(catalogue) {
@@ -44,7 +44,7 @@ FrmDefault::FrmDefault(const ClockCatalogue& catalogue, QWidget* parent)
     connect(Cmd, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QString FrmDefault::ChosenName() const {
+QString ClockChooser::ChosenName() const {
     const int index = CombClocks->currentData().toInt();
     if (index < 0 || index >= catalogue_.CatalogueCount) {
         return TrimAtNull(catalogue_.Entries[0].Name);
@@ -53,7 +53,7 @@ QString FrmDefault::ChosenName() const {
 }
 
 QString ChooseClock(const ClockCatalogue& catalogue) {
-    FrmDefault dialog(catalogue);
+    ClockChooser dialog(catalogue);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = dialog.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -41,13 +41,13 @@ struct ClockFaceSources {
 // processes through its WM_CLASS class "ThunderRT6FormDC" and its title
 // "Quorv Clock {" + name + "}". It shows the face with per-pixel alpha; only
 // the face's visible pixels take the mouse.
-class FrmClock : public QWidget {
+class ClockWindow : public QWidget {
     Q_OBJECT
   public:
     // `windows` makes the window's platform side (states, presenter, watches).
-    FrmClock(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
+    ClockWindow(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
              WindowSystem& windows, QWidget* parent = nullptr);
-    ~FrmClock() override;
+    ~ClockWindow() override;
 
     // Size and place from the settings and geometry, a new surface, layered set-up.
     void IniForm();

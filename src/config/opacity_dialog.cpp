@@ -1,4 +1,4 @@
-#include "config/frm_alpha.h"
+#include "config/opacity_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +34,7 @@ class AlphaScrollBar : public QScrollBar {
 
 }  // namespace
 
-FrmAlpha::FrmAlpha(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner)
+OpacityDialog::OpacityDialog(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       chosenAlpha_(ChosenAlpha) {
@@ -65,7 +65,7 @@ FrmAlpha::FrmAlpha(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner)
     ShowValue(ChosenAlpha);
     // Only a drag of the thumb shows the new value; arrows, track and keys move
     // the bar without a new text.
-    connect(HSValue, &QScrollBar::sliderMoved, this, &FrmAlpha::ShowValue);
+    connect(HSValue, &QScrollBar::sliderMoved, this, &OpacityDialog::ShowValue);
     connect(CmdOK, &QPushButton::clicked, this, [this] {
         chosenAlpha_ = static_cast<std::uint8_t>(HSValue->value());
         accept();
@@ -73,7 +73,7 @@ FrmAlpha::FrmAlpha(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner)
     CentreDialog(*this, owner);
 }
 
-void FrmAlpha::ShowValue(int value) {
+void OpacityDialog::ShowValue(int value) {
     LabValue->setText(ConfigTexts::ToQString(ConfigTexts::kAlphaValuePrefix) +
                       QString::number(value));
 }

@@ -9,10 +9,10 @@ class QScrollBar;
 
 // Asks for the alpha of a colour just chosen. Starts from ChosenAlpha and writes
 // it back only on "确定"; the close box leaves it as it was.
-class FrmAlpha : public QDialog {
+class OpacityDialog : public QDialog {
     Q_OBJECT
   public:
-    FrmAlpha(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner = nullptr);
+    OpacityDialog(std::uint8_t& ChosenAlpha, bool topmost, QWidget* owner = nullptr);
 
     QLabel* LabValue = nullptr;
     QScrollBar* HSValue = nullptr;

@@ -1,4 +1,4 @@
-#include "config/frm_config.h"
+#include "config/config_dialog.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -36,7 +36,7 @@ void ShowText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-FrmConfig::FrmConfig(std::unique_ptr<ConfigDialogHost> host, QWidget* owner)
+ConfigDialog::ConfigDialog(std::unique_ptr<ConfigDialogHost> host, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       host_(std::move(host)),
@@ -52,14 +52,14 @@ FrmConfig::FrmConfig(std::unique_ptr<ConfigDialogHost> host, QWidget* owner)
     ConnectAppearance();
 }
 
-FrmConfig::~FrmConfig() {
+ConfigDialog::~ConfigDialog() {
     // The boxes lose the focus as they go; the rules they would ask are gone by then.
     for (QLineEdit* box : Appearance.SizeBoxes) {
         box->removeEventFilter(this);
     }
 }
 
-void FrmConfig::BuildFrame() {
+void ConfigDialog::BuildFrame() {
     XPTab_ = new XPTab(this);
     XPTab_->setGeometry(8, 10, 385, 465);
     XPTab_->SetTabCount(kLastTab);
@@ -82,15 +82,15 @@ void FrmConfig::BuildFrame() {
     CmdAbout = button(ConfigTexts::kAbout, 32);
     CmdApply = button(ConfigTexts::kApply, 152);
     CmdOK = button(ConfigTexts::kOk, 272);
-    connect(CmdAbout, &QPushButton::clicked, this, &FrmConfig::AboutRequested);
-    connect(CmdApply, &QPushButton::clicked, this, &FrmConfig::ApplyConfig);
+    connect(CmdAbout, &QPushButton::clicked, this, &ConfigDialog::AboutRequested);
+    connect(CmdApply, &QPushButton::clicked, this, &ConfigDialog::ApplyConfig);
     connect(CmdOK, &QPushButton::clicked, this, [this] {
         ApplyConfig();
         close();
     });
 }
 
-std::array<FrmConfig::ListField, 7> FrmConfig::GeneralLists() const {
+std::array<ConfigDialog::ListField, 7> ConfigDialog::GeneralLists() const {
     return {{{General.CombOnTop, &ConfigPages::CombOnTop},
              {General.CombDisplayScale, &ConfigPages::CombDisplayScale},
              {General.CombAutorun, &ConfigPages::CombAutorun},
@@ -100,7 +100,7 @@ std::array<FrmConfig::ListField, 7> FrmConfig::GeneralLists() const {
              {General.CombTimeZone0, &ConfigPages::CombTimeZone0}}};
 }
 
-void FrmConfig::ConnectGeneral() {
+void ConfigDialog::ConnectGeneral() {
     for (const auto& [list, field] : GeneralLists()) {
         connect(list, &QComboBox::currentIndexChanged, this,
                 [this, field = field](int i) { rules_.Pages.*field = i; });
@@ -111,7 +111,7 @@ void FrmConfig::ConnectGeneral() {
     });
 }
 
-void FrmConfig::ConnectAppearance() {
+void ConfigDialog::ConnectAppearance() {
     for (int i = 0; i < kSizeBoxCount; ++i) {
         QLineEdit* box = Appearance.SizeBoxes[i];
         box->installEventFilter(this);
@@ -138,7 +138,7 @@ void FrmConfig::ConnectAppearance() {
     });
 }
 
-void FrmConfig::Load() {
+void ConfigDialog::Load() {
     if (host_->Settings().AlwaysOnTop == 1) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
@@ -146,18 +146,18 @@ void FrmConfig::Load() {
     CentreDialog(*this, parentWidget());
 }
 
-void FrmConfig::FillConfig() {
+void ConfigDialog::FillConfig() {
     rules_.FillConfig();
     ShowFilledPages();
 }
 
-void FrmConfig::ShowFilledPages() {
+void ConfigDialog::ShowFilledPages() {
     FillZoneList();
     ShowPages();
     FillHostedPages();
 }
 
-void FrmConfig::FillZoneList() {
+void ConfigDialog::FillZoneList() {
     QComboBox* list = General.CombTimeZone0;
     const QSignalBlocker quiet(list);
     list->clear();
@@ -166,7 +166,7 @@ void FrmConfig::FillZoneList() {
     }
 }
 
-void FrmConfig::FillHostedPages() {
+void ConfigDialog::FillHostedPages() {
     // Every fill selects the clock's zone and shows a fresh catalogue, and sets the
     // alarm lists to their first items with the table as it is now.
     if (clockManager_ == nullptr) {
@@ -182,12 +182,12 @@ void FrmConfig::FillHostedPages() {
     alarms_->Fill();
 }
 
-void FrmConfig::ApplyConfig() {
+void ConfigDialog::ApplyConfig() {
     rules_.ApplyConfig();
     ShowPages();
 }
 
-void FrmConfig::ShowPage(int i) {
+void ConfigDialog::ShowPage(int i) {
     if (i < 0 || i >= kConfigPageCount) {
         return;
     }
@@ -198,7 +198,7 @@ void FrmConfig::ShowPage(int i) {
     PicConfig_[static_cast<std::size_t>(i)]->raise();
 }
 
-void FrmConfig::ShowPages() {
+void ConfigDialog::ShowPages() {
     const ConfigPages& p = rules_.Pages;
     for (const auto& [list, field] : GeneralLists()) {
         ShowSelection(list, p.*field);
@@ -217,7 +217,7 @@ void FrmConfig::ShowPages() {
     ShowPage(p.PageInFront);
 }
 
-void FrmConfig::PickColorFor(ColorBox box) {
+void ConfigDialog::PickColorFor(ColorBox box) {
     const std::int32_t start = rules_.PickStartColor(box);
     const std::int32_t chosen = PickColor(this, start, rules_.PickCurrentValue(box), rules_,
                                           host_->Settings().AlwaysOnTop == 1);
@@ -228,7 +228,7 @@ void FrmConfig::PickColorFor(ColorBox box) {
     ShowPages();
 }
 
-int FrmConfig::SizeBoxOf(QObject* watched) const {
+int ConfigDialog::SizeBoxOf(QObject* watched) const {
     for (int i = 0; i < kSizeBoxCount; ++i) {
         if (watched == Appearance.SizeBoxes[i]) {
             return i;
@@ -237,7 +237,7 @@ int FrmConfig::SizeBoxOf(QObject* watched) const {
     return -1;
 }
 
-bool FrmConfig::eventFilter(QObject* watched, QEvent* event) {
+bool ConfigDialog::eventFilter(QObject* watched, QEvent* event) {
     const int box = SizeBoxOf(watched);
     if (box < 0) {
         return QDialog::eventFilter(watched, event);

@@ -19,11 +19,11 @@ class XPTab;
 // The clock's settings dialog: the tab strip, four pages and the buttons "关于",
 // "应用" and "确定". Modeless; its close box closes it without applying. The
 // widgets show ConfigRules' pages and hand every action to it.
-class FrmConfig : public QDialog {
+class ConfigDialog : public QDialog {
     Q_OBJECT
   public:
-    FrmConfig(std::unique_ptr<ConfigDialogHost> host, QWidget* owner = nullptr);
-    ~FrmConfig() override;
+    ConfigDialog(std::unique_ptr<ConfigDialogHost> host, QWidget* owner = nullptr);
+    ~ConfigDialog() override;
 
     // Topmost when the clock is, then every page filled from the record.
     void Load();
