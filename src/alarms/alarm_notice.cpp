@@ -74,10 +74,10 @@ AlarmNotice::AlarmNotice(const TipSources& sources)
     CmdTip->setDefault(true);
     connect(CmdTip, &QPushButton::clicked, this, &QWidget::close);
 
-    Timer1.setInterval(sources.SecondMs);
-    connect(&Timer1, &QTimer::timeout, this, &AlarmNotice::CountdownTick);
-    Timer2.setInterval(sources.SecondMs);
-    connect(&Timer2, &QTimer::timeout, this, &AlarmNotice::SoundTick);
+    CountdownTimer.setInterval(sources.SecondMs);
+    connect(&CountdownTimer, &QTimer::timeout, this, &AlarmNotice::CountdownTick);
+    SoundTimer.setInterval(sources.SecondMs);
+    connect(&SoundTimer, &QTimer::timeout, this, &AlarmNotice::SoundTick);
 
     ShowTip();
 }
@@ -127,13 +127,13 @@ void AlarmNotice::ShowTip() {
         return;
     }
     ShowState();
-    Timer1.stop();
-    if (tip_.Timer1Running) {
-        Timer1.start();
+    CountdownTimer.stop();
+    if (tip_.CountdownRuns) {
+        CountdownTimer.start();
     }
-    Timer2.stop();
-    if (tip_.Timer2Running) {
-        Timer2.start();
+    SoundTimer.stop();
+    if (tip_.SoundRuns) {
+        SoundTimer.start();
     }
     sources_.AlarmSoundPath = tip_.SoundPath;
     // A file that turns out unplayable gives the built-in sound; the path then
@@ -155,8 +155,8 @@ void AlarmNotice::ShowState() {
 void AlarmNotice::CountdownTick() {
     const std::int32_t action = tip_.CountdownTick();
     ShowState();
-    if (!tip_.Timer1Running) {
-        Timer1.stop();
+    if (!tip_.CountdownRuns) {
+        CountdownTimer.stop();
     }
     if (action != 0) {
         RunSystemAction(sources_.Actions, action);
@@ -168,14 +168,14 @@ void AlarmNotice::SoundTick() {
     if (tip_.SoundTick()) {
         sources_.Sound.Stop();
     }
-    if (!tip_.Timer2Running) {
-        Timer2.stop();
+    if (!tip_.SoundRuns) {
+        SoundTimer.stop();
     }
 }
 
 void AlarmNotice::closeEvent(QCloseEvent* event) {
-    Timer1.stop();
-    Timer2.stop();
+    CountdownTimer.stop();
+    SoundTimer.stop();
     sources_.Sound.Stop();
     tip_.Unload();
     unloaded_ = true;

@@ -43,14 +43,14 @@ class AlarmNotice : public QWidget {
 
     // Fills the window for the alarm TipAlarmIndex and starts its sound.
     void ShowTip();
-    // Timer1 and Timer2, one second each; tests call them in place of the timers.
+    // CountdownTimer and SoundTimer, one second each; tests call them in place of the timers.
     void CountdownTick();
     void SoundTick();
 
     TipLabel* LabTip = nullptr;
     QPushButton* CmdTip = nullptr;
-    QTimer Timer1;  // the countdown
-    QTimer Timer2;  // the playing time
+    QTimer CountdownTimer;  // Timer1
+    QTimer SoundTimer;      // Timer2: the playing time
 
   protected:
     void closeEvent(QCloseEvent* event) override;

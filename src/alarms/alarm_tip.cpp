@@ -66,7 +66,7 @@ bool AlarmTip::ShowTip() {
     if (TipAction >= ShutdownAction && TipAction <= ForceRebootAction) {
         // The texts come with the first tick, a second later.
         CountdownTicks = 0;
-        Timer1Running = true;
+        CountdownRuns = true;
         CountdownLayout = true;
         LabelCentred = true;
     } else if (TipAction == ShowNotice) {
@@ -74,10 +74,10 @@ bool AlarmTip::ShowTip() {
         LabelCentred = false;
         LabelText = RightTrimmed(alarm.Note);
         ButtonText = QStringLiteral("确定");
-        Timer1Running = false;
+        CountdownRuns = false;
     }
 
-    Timer2Running = true;
+    SoundRuns = true;
     switch (alarm.Playtime) {
         case OneMinute:
             SoundSeconds = 60;
@@ -92,7 +92,7 @@ bool AlarmTip::ShowTip() {
             SoundSeconds = 300;
             break;
         case PlayInLoop:
-            Timer2Running = false;
+            SoundRuns = false;
             break;
         default:
             break;
@@ -104,7 +104,7 @@ bool AlarmTip::ShowTip() {
 }
 
 std::int32_t AlarmTip::CountdownTick() {
-    if (!Timer1Running) {
+    if (!CountdownRuns) {
         return 0;
     }
     ++CountdownTicks;
@@ -114,25 +114,25 @@ std::int32_t AlarmTip::CountdownTick() {
     if (CountdownTicks < kCountdownSeconds) {
         return 0;
     }
-    Timer1Running = false;
+    CountdownRuns = false;
     return TipAction;
 }
 
 bool AlarmTip::SoundTick() {
-    if (!Timer2Running) {
+    if (!SoundRuns) {
         return false;
     }
     ++SoundTicks;
     if (SoundTicks < SoundSeconds) {
         return false;
     }
-    Timer2Running = false;
+    SoundRuns = false;
     return true;
 }
 
 void AlarmTip::Unload() {
-    Timer1Running = false;
-    Timer2Running = false;
+    CountdownRuns = false;
+    SoundRuns = false;
     const std::int32_t index = in_.TipAlarmIndex;
     if (index >= 0 && index < kAlarmSlots) {
         in_.Table[static_cast<std::size_t>(index)].TipShown = 0;

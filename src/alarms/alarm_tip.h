@@ -47,8 +47,8 @@ class AlarmTip {
     std::int32_t SoundSeconds = 0;
     std::int32_t SoundTicks = 0;
     std::int32_t TipAction = 0;
-    bool Timer1Running = false;
-    bool Timer2Running = false;
+    bool CountdownRuns = false;
+    bool SoundRuns = false;
 
   private:
     Inputs in_;

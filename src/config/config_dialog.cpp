@@ -46,8 +46,8 @@ ConfigDialog::ConfigDialog(std::unique_ptr<ConfigDialogHost> host, QWidget* owne
     setFixedSize(kClientWidth, kClientHeight);
     setModal(false);
     BuildFrame();
-    General = BuildGeneralPage(*PicConfig_[kPageGeneral]);
-    Appearance = BuildAppearancePage(*PicConfig_[kPageAppearance]);
+    General = BuildGeneralPage(*pages_[kPageGeneral]);
+    Appearance = BuildAppearancePage(*pages_[kPageAppearance]);
     ConnectGeneral();
     ConnectAppearance();
 }
@@ -60,10 +60,10 @@ ConfigDialog::~ConfigDialog() {
 }
 
 void ConfigDialog::BuildFrame() {
-    XPTab_ = new XPTab(this);
-    XPTab_->setGeometry(8, 10, 385, 465);
-    XPTab_->SetTabCount(kLastTab);
-    connect(XPTab_, &XPTab::MouseDown, this, [this](qint16 index) { ShowPage(index); });
+    tabs_ = new XPTab(this);
+    tabs_->setGeometry(8, 10, 385, 465);
+    tabs_->SetTabCount(kLastTab);
+    connect(tabs_, &XPTab::MouseDown, this, [this](qint16 index) { ShowPage(index); });
     for (int i = 0; i < kConfigPageCount; ++i) {
         auto* page = new QWidget(this);
         page->setGeometry(20, 42, 360, 420);
@@ -71,7 +71,7 @@ void ConfigDialog::BuildFrame() {
         white.setColor(QPalette::Window, Qt::white);
         page->setPalette(white);
         page->setAutoFillBackground(true);
-        PicConfig_[static_cast<std::size_t>(i)] = page;
+        pages_[static_cast<std::size_t>(i)] = page;
     }
     const auto button = [this](ConfigTexts::Text text, int left) {
         auto* b = new QPushButton(ConfigTexts::ToQString(text), this);
@@ -171,12 +171,12 @@ void ConfigDialog::FillHostedPages() {
     // alarm lists to their first items with the table as it is now.
     if (clockManager_ == nullptr) {
         clockManager_ =
-            new ClockManagerPage(host_->MakeClockManagerHost(), *PicConfig_[kPageClockManager]);
+            new ClockManagerPage(host_->MakeClockManagerHost(), *pages_[kPageClockManager]);
         clockManager_->show();
     }
     clockManager_->Fill(host_->ZoneTable(), host_->TimeZoneIndex());
     if (alarms_ == nullptr) {
-        alarms_ = new AlarmPage(host_->MakeAlarmPageHost(), *PicConfig_[kPageAlarms]);
+        alarms_ = new AlarmPage(host_->MakeAlarmPageHost(), *pages_[kPageAlarms]);
         alarms_->show();
     }
     alarms_->Fill();
@@ -193,9 +193,9 @@ void ConfigDialog::ShowPage(int i) {
     }
     rules_.Pages.PageInFront = i;
     for (int k = 0; k < kConfigPageCount; ++k) {
-        PicConfig_[static_cast<std::size_t>(k)]->setVisible(k == i);
+        pages_[static_cast<std::size_t>(k)]->setVisible(k == i);
     }
-    PicConfig_[static_cast<std::size_t>(i)]->raise();
+    pages_[static_cast<std::size_t>(i)]->raise();
 }
 
 void ConfigDialog::ShowPages() {

@@ -34,8 +34,8 @@ class ConfigDialog : public QDialog {
 
     ConfigRules& Rules() { return rules_; }
     // The container a page's own widget is put into.
-    QWidget& PicConfig(int i) { return *PicConfig_[static_cast<std::size_t>(i)]; }
-    XPTab& Tabs() { return *XPTab_; }
+    QWidget& PicConfig(int i) { return *pages_[static_cast<std::size_t>(i)]; }
+    XPTab& Tabs() { return *tabs_; }
 
     GeneralPage General;
     AppearancePage Appearance;
@@ -67,8 +67,8 @@ class ConfigDialog : public QDialog {
 
     std::unique_ptr<ConfigDialogHost> host_;
     ConfigRules rules_;
-    XPTab* XPTab_ = nullptr;
-    std::array<QWidget*, kConfigPageCount> PicConfig_{};
+    XPTab* tabs_ = nullptr;
+    std::array<QWidget*, kConfigPageCount> pages_{};
     // Made in their containers at the first fill.
     ClockManagerPage* clockManager_ = nullptr;
     AlarmPage* alarms_ = nullptr;

@@ -74,11 +74,11 @@ void TabStrip::Shown() {
 
 void TabStrip::ShowSelection(int i) {
     HoverBarVisible = false;
-    if (ShownTab_ == i) {
+    if (shownTab_ == i) {
         return;
     }
-    if (ShownTab_ >= 0) {
-        const int o = ShownTab_;
+    if (shownTab_ >= 0) {
+        const int o = shownTab_;
         FixVisible = false;
         if (IsPiece(o)) {
             Captions[o].Rect.Top = 6;
@@ -87,11 +87,11 @@ void TabStrip::ShowSelection(int i) {
         }
     }
     DrawSelected(i);
-    ShownTab_ = static_cast<std::int16_t>(i);
+    shownTab_ = static_cast<std::int16_t>(i);
 }
 
 void TabStrip::ShowHover(int i) {
-    if (i == ShownTab_) {
+    if (i == shownTab_) {
         HoverBarVisible = false;
         polling_ = false;
     } else {
@@ -99,12 +99,12 @@ void TabStrip::ShowHover(int i) {
         HoverBar.Left = kTabPitch * i + 2;
         HoverBarVisible = true;
     }
-    HotTab_ = static_cast<std::int16_t>(i);
+    hotTab_ = static_cast<std::int16_t>(i);
 }
 
 void TabStrip::HideHover() {
     HoverBarVisible = false;
-    HotTab_ = -1;
+    hotTab_ = -1;
     polling_ = false;
 }
 
@@ -125,14 +125,14 @@ void TabStrip::MouseMove(int x, int y) {
     const int i = CaptionAt(x, y);
     if (i < 0) {
         HideHover();
-    } else if (HotTab_ != i) {
+    } else if (hotTab_ != i) {
         ShowHover(i);
     }
 }
 
 bool TabStrip::MousePress(int x, int y) {
     const int i = CaptionAt(x, y);
-    if (i < 0 || i == ShownTab_) {
+    if (i < 0 || i == shownTab_) {
         return false;
     }
     ShowSelection(i);

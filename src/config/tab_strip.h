@@ -33,8 +33,8 @@ class TabStrip {
     // Draws the new selection; never reports a press.
     void SetTabSelect(std::int16_t value);
 
-    std::int16_t ShownTab() const { return ShownTab_; }
-    std::int16_t HotTab() const { return HotTab_; }
+    std::int16_t ShownTab() const { return shownTab_; }
+    std::int16_t HotTab() const { return hotTab_; }
     // Whether the pointer poll (Timer1) runs: from creation until the pointer is
     // found away, and again while the hover bar shows.
     bool Polling() const { return polling_; }
@@ -74,8 +74,8 @@ class TabStrip {
 
     std::int16_t tabCount_ = 0;
     std::int16_t tabSelect_ = 0;
-    std::int16_t ShownTab_ = -1;
-    std::int16_t HotTab_ = -1;
+    std::int16_t shownTab_ = -1;
+    std::int16_t hotTab_ = -1;
     bool polling_ = true;
     int width_ = 0;
     int height_ = 0;

@@ -41,9 +41,9 @@ XPTab::XPTab(QWidget* parent)
       hoverBar_(ToImage(HoverBarImage())),
       selectionBar_(ToImage(SelectionBarImage())) {
     setMouseTracking(true);
-    Timer1.setInterval(kPollMs);
-    connect(&Timer1, &QTimer::timeout, this, &XPTab::PollPointer);
-    Timer1.start();
+    pollTimer_.setInterval(kPollMs);
+    connect(&pollTimer_, &QTimer::timeout, this, &XPTab::PollPointer);
+    pollTimer_.start();
 }
 
 void XPTab::SetTabCount(std::int16_t value) {
@@ -63,10 +63,10 @@ void XPTab::PollPointer() {
 }
 
 void XPTab::Follow() {
-    if (strip_.Polling() && !Timer1.isActive()) {
-        Timer1.start();
+    if (strip_.Polling() && !pollTimer_.isActive()) {
+        pollTimer_.start();
     } else if (!strip_.Polling()) {
-        Timer1.stop();
+        pollTimer_.stop();
     }
     update();
 }

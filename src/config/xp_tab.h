@@ -23,7 +23,7 @@ class XPTab : public QWidget {
     void SetTabSelect(std::int16_t value);
 
     const TabStrip& Strip() const { return strip_; }
-    bool PollRunning() const { return Timer1.isActive(); }
+    bool PollRunning() const { return pollTimer_.isActive(); }
     // One tick of the pointer poll: a pointer away from the tab band hides the hover bar.
     void PollPointer();
 
@@ -44,7 +44,7 @@ class XPTab : public QWidget {
     void Follow();
 
     TabStrip strip_;
-    QTimer Timer1;  // the pointer poll
+    QTimer pollTimer_;  // Timer1: the pointer poll
     QImage hoverBar_;
     QImage selectionBar_;
     QColor background_;

@@ -18,9 +18,9 @@ ShapeRect Close(int x0, int x1, int y0, int y1) {
 
 void AlphaRegion::SetMinAlpha(int alpha) {
     const auto wanted = static_cast<std::uint32_t>(std::clamp(alpha, 1, 255));
-    if (wanted != m_minAlpha) {
-        m_minAlpha = wanted;
-        m_built = false;
+    if (wanted != minAlpha_) {
+        minAlpha_ = wanted;
+        built_ = false;
     }
 }
 
@@ -32,23 +32,23 @@ bool AlphaRegion::Update(const QImage& image) {
 bool AlphaRegion::Update(const QImage& image, std::span<const FaceRows> rows) {
     const int width = std::min(image.width(), kMaxSide);
     const int height = std::min(image.height(), kMaxSide);
-    const bool whole = !m_built || image.size() != m_size;
+    const bool whole = !built_ || image.size() != size_;
     const FaceRows all{0, height};
     if (whole) {
         rows = std::span<const FaceRows>(&all, 1);
-        m_rowRuns.resize(static_cast<std::size_t>(std::max(height, 0)));
-        for (auto& runs : m_rowRuns) {
+        rowRuns_.resize(static_cast<std::size_t>(std::max(height, 0)));
+        for (auto& runs : rowRuns_) {
             runs.clear();
         }
     }
-    m_size = image.size();
-    m_lastWhole = whole;
-    m_added.clear();
-    m_removed.clear();
+    size_ = image.size();
+    lastWhole_ = whole;
+    added_.clear();
+    removed_.clear();
     if (width <= 0 || height <= 0) {
-        const bool changed = !m_built || !m_rects.empty();
-        m_rects.clear();
-        m_built = true;
+        const bool changed = !built_ || !rects_.empty();
+        rects_.clear();
+        built_ = true;
         return changed;
     }
     // The clock's surface is always ARGB32 premultiplied; anything else is converted once.
@@ -65,47 +65,47 @@ bool AlphaRegion::Update(const QImage& image, std::span<const FaceRows> rows) {
             changed |= ScanRow(pixels, y);
         }
     }
-    m_built = true;
+    built_ = true;
     if (!changed) {
         return false;
     }
-    m_next.clear();
-    Build(m_next);
-    const bool differs = whole || m_next != m_rects;
-    m_rects.swap(m_next);
+    next_.clear();
+    Build(next_);
+    const bool differs = whole || next_ != rects_;
+    rects_.swap(next_);
     return differs;
 }
 
 bool AlphaRegion::ScanRow(const QImage& pixels, int y) {
     const int width = std::min(pixels.width(), kMaxSide);
-    m_scanned.clear();
+    scanned_.clear();
     if (!pixels.hasAlphaChannel()) {
-        m_scanned.push_back(Run{0, width});
+        scanned_.push_back(Run{0, width});
     } else {
         const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
         for (int x = 0; x < width;) {
-            while (x < width && (row[x] >> 24) < m_minAlpha) {
+            while (x < width && (row[x] >> 24) < minAlpha_) {
                 ++x;
             }
             if (x == width) {
                 break;
             }
             const int start = x;
-            while (x < width && (row[x] >> 24) >= m_minAlpha) {
+            while (x < width && (row[x] >> 24) >= minAlpha_) {
                 ++x;
             }
-            m_scanned.push_back(Run{start, x});
+            scanned_.push_back(Run{start, x});
         }
     }
-    std::vector<Run>& kept = m_rowRuns[static_cast<std::size_t>(y)];
-    if (kept == m_scanned) {
+    std::vector<Run>& kept = rowRuns_[static_cast<std::size_t>(y)];
+    if (kept == scanned_) {
         return false;
     }
-    if (!m_lastWhole) {
-        Difference(m_scanned, kept, y, m_added);
-        Difference(kept, m_scanned, y, m_removed);
+    if (!lastWhole_) {
+        Difference(scanned_, kept, y, added_);
+        Difference(kept, scanned_, y, removed_);
     }
-    kept.assign(m_scanned.begin(), m_scanned.end());
+    kept.assign(scanned_.begin(), scanned_.end());
     return true;
 }
 
@@ -130,31 +130,31 @@ void AlphaRegion::Difference(const std::vector<Run>& from, const std::vector<Run
 }
 
 void AlphaRegion::Build(std::vector<ShapeRect>& out) {
-    const int height = static_cast<int>(m_rowRuns.size());
-    m_open.clear();
+    const int height = static_cast<int>(rowRuns_.size());
+    open_.clear();
     for (int y = 0; y < height; ++y) {
         // Both lists are sorted by x and disjoint: walk them together, carry on
         // the rectangles whose run repeats, close the others.
-        m_stillOpen.clear();
+        stillOpen_.clear();
         std::size_t i = 0;
-        for (const Run& run : m_rowRuns[static_cast<std::size_t>(y)]) {
-            while (i < m_open.size() && m_open[i].run.x0 < run.x0) {
-                out.push_back(Close(m_open[i].run.x0, m_open[i].run.x1, m_open[i].y0, y));
+        for (const Run& run : rowRuns_[static_cast<std::size_t>(y)]) {
+            while (i < open_.size() && open_[i].run.x0 < run.x0) {
+                out.push_back(Close(open_[i].run.x0, open_[i].run.x1, open_[i].y0, y));
                 ++i;
             }
-            if (i < m_open.size() && m_open[i].run.x0 == run.x0 && m_open[i].run.x1 == run.x1) {
-                m_stillOpen.push_back(m_open[i]);
+            if (i < open_.size() && open_[i].run.x0 == run.x0 && open_[i].run.x1 == run.x1) {
+                stillOpen_.push_back(open_[i]);
                 ++i;
             } else {
-                m_stillOpen.push_back(OpenRect{run, y});
+                stillOpen_.push_back(OpenRect{run, y});
             }
         }
-        for (; i < m_open.size(); ++i) {
-            out.push_back(Close(m_open[i].run.x0, m_open[i].run.x1, m_open[i].y0, y));
+        for (; i < open_.size(); ++i) {
+            out.push_back(Close(open_[i].run.x0, open_[i].run.x1, open_[i].y0, y));
         }
-        m_open.swap(m_stillOpen);
+        open_.swap(stillOpen_);
     }
-    for (const OpenRect& open : m_open) {
+    for (const OpenRect& open : open_) {
         out.push_back(Close(open.run.x0, open.run.x1, open.y0, height));
     }
 }

@@ -25,7 +25,7 @@ class AlphaRegion {
     // Pixels below `alpha` count as transparent (1 by default: only alpha 0 does).
     // A change takes effect at the next Update, which then scans the whole image.
     void SetMinAlpha(int alpha);
-    int MinAlpha() const { return m_minAlpha; }
+    int MinAlpha() const { return minAlpha_; }
 
     // Rebuilds the region from `image`; returns true when it differs from the
     // previous one (the first rebuild always differs).
@@ -34,18 +34,18 @@ class AlphaRegion {
     // image is scanned when its size differs from the last one.
     bool Update(const QImage& image, std::span<const FaceRows> rows);
 
-    std::span<const ShapeRect> Rects() const { return m_rects; }
+    std::span<const ShapeRect> Rects() const { return rects_; }
     // What the last Update added to the region and took from it, as rectangles
     // one row high; only when it did not scan the whole image (the first Update
     // and a new size do).
-    bool LastUpdateWasWhole() const { return m_lastWhole; }
-    std::span<const ShapeRect> Added() const { return m_added; }
-    std::span<const ShapeRect> Removed() const { return m_removed; }
+    bool LastUpdateWasWhole() const { return lastWhole_; }
+    std::span<const ShapeRect> Added() const { return added_; }
+    std::span<const ShapeRect> Removed() const { return removed_; }
     // The size of the image last scanned; invalid before the first Update.
-    QSize ImageSize() const { return m_size; }
+    QSize ImageSize() const { return size_; }
 
     friend bool operator==(const AlphaRegion& a, const AlphaRegion& b) {
-        return a.m_rects == b.m_rects;
+        return a.rects_ == b.rects_;
     }
 
   private:
@@ -67,17 +67,17 @@ class AlphaRegion {
     static void Difference(const std::vector<Run>& from, const std::vector<Run>& minus, int y,
                            std::vector<ShapeRect>& out);
 
-    std::vector<ShapeRect> m_rects;
-    std::vector<std::vector<Run>> m_rowRuns;
-    bool m_lastWhole = true;
-    std::vector<ShapeRect> m_added;
-    std::vector<ShapeRect> m_removed;
-    QSize m_size;
-    bool m_built = false;
-    std::uint32_t m_minAlpha = 1;
+    std::vector<ShapeRect> rects_;
+    std::vector<std::vector<Run>> rowRuns_;
+    bool lastWhole_ = true;
+    std::vector<ShapeRect> added_;
+    std::vector<ShapeRect> removed_;
+    QSize size_;
+    bool built_ = false;
+    std::uint32_t minAlpha_ = 1;
     // Scratch, reused so that a rebuild allocates only while the outline grows.
-    std::vector<ShapeRect> m_next;
-    std::vector<Run> m_scanned;
-    std::vector<OpenRect> m_open;
-    std::vector<OpenRect> m_stillOpen;
+    std::vector<ShapeRect> next_;
+    std::vector<Run> scanned_;
+    std::vector<OpenRect> open_;
+    std::vector<OpenRect> stillOpen_;
 };

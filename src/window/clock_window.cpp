@@ -66,8 +66,8 @@ ClockWindow::ClockWindow(std::unique_ptr<ClockWindowHost> host, const ClockFaceS
     connect(&prepareAhead_, &QTimer::timeout, this, &ClockWindow::PrepareComingMinute);
     frameNow_.setSingleShot(true);
     connect(&frameNow_, &QTimer::timeout, this, &ClockWindow::DrawClock);
-    Timer2.setInterval(kHoverTrackingMs);
-    connect(&Timer2, &QTimer::timeout, this, &ClockWindow::TrackHover);
+    hoverTimer_.setInterval(kHoverTrackingMs);
+    connect(&hoverTimer_, &QTimer::timeout, this, &ClockWindow::TrackHover);
     move_ = new WindowMove(*this, *platform_);
     // The steps after a move run when the button is up.
     connect(move_, &WindowMove::Ended, this, [this] {
@@ -88,7 +88,7 @@ ClockWindow::ClockWindow(std::unique_ptr<ClockWindowHost> host, const ClockFaceS
     IniForm();
     RequestFrame();
     secondTimer_.Start();
-    Timer2.start();
+    hoverTimer_.start();
 }
 
 ClockWindow::~ClockWindow() {
@@ -300,8 +300,8 @@ void ClockWindow::mouseMoveEvent(QMouseEvent* event) {
         move_->FollowTo(event->globalPosition().toPoint());
         return;
     }
-    if (!Timer2.isActive()) {
-        Timer2.start();
+    if (!hoverTimer_.isActive()) {
+        hoverTimer_.start();
     }
     const QPoint at = event->position().toPoint();
     SetHoverButton(HoverButtonAt(at.x(), at.y(), host_->Geometry().FaceCenter));
@@ -374,7 +374,7 @@ void ClockWindow::TrackHover() {
                         cursor.y() > frame.top() && cursor.y() < frame.top() + frame.height();
     if (!inside) {
         SetHoverButton(kHoverAway);
-        Timer2.stop();
+        hoverTimer_.stop();
         return;
     }
     const QPoint local = cursor - frame.topLeft();
@@ -410,7 +410,7 @@ void ClockWindow::closeEvent(QCloseEvent* event) {
     secondTimer_.Stop();
     prepareAhead_.stop();
     frameNow_.stop();
-    Timer2.stop();
+    hoverTimer_.stop();
     move_->Stop();
     DeleteGraphic();
     Q_EMIT Unloading();

@@ -76,8 +76,8 @@ class ClockWindow : public QWidget {
     std::int32_t HoverButton() const { return hoverButton_; }
     // Frames drawn and presented since the window was made.
     std::uint64_t FramesPresented() const { return framesPresented_; }
-    // Whether Timer2 follows the cursor.
-    bool HoverTracking() const { return Timer2.isActive(); }
+    // Whether the hover timer follows the cursor.
+    bool HoverTracking() const { return hoverTimer_.isActive(); }
 
   Q_SIGNALS:
     // The window is closing, from inside the program or from outside (the
@@ -142,7 +142,7 @@ class ClockWindow : public QWidget {
     SecondTimer secondTimer_;  // a frame each second, just after the boundary
     QTimer frameNow_;     // a frame at once, for an event that changes the picture
     QTimer prepareAhead_;  // the coming minute's changes, once the first frame is out
-    QTimer Timer2;        // follows the cursor while it may be over the window
+    QTimer hoverTimer_;  // Timer2: follows the cursor while it may be over the window
     QTimer monitorsChanged_;
     QTimer settingsChanged_;
 

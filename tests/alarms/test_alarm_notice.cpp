@@ -121,7 +121,7 @@ class TestAlarmNotice : public QObject {
         tip_->SoundTick();
         QTRY_COMPARE(PulseServer::Streams(), 0);
         QVERIFY(tip_->isVisible());
-        QVERIFY(!tip_->Timer2.isActive());
+        QVERIFY(!tip_->SoundTimer.isActive());
     }
 
     // A note longer than the label: whole lines only, a word wider than the label
@@ -168,7 +168,7 @@ class TestAlarmNotice : public QObject {
         table_[0].Sound = tone_;
         Open(0);
         QTRY_VERIFY(PulseServer::Playing(kToneFormat));
-        QVERIFY(!tip_->Timer2.isActive());
+        QVERIFY(!tip_->SoundTimer.isActive());
         for (int second = 0; second < 400; ++second) {
             tip_->SoundTick();
         }
@@ -183,7 +183,7 @@ class TestAlarmNotice : public QObject {
         StartLogind();
         table_[0] = Alarm(30, ShutdownAction);
         Open(0);
-        QVERIFY(tip_->Timer1.isActive());
+        QVERIFY(tip_->CountdownTimer.isActive());
         QCOMPARE(tip_->LabTip->y(), (279 - 90) / 2);
         for (int second = 0; second < 18; ++second) {
             tip_->CountdownTick();
@@ -335,7 +335,7 @@ class TestAlarmNotice : public QObject {
         }
         QCOMPARE(ProcessAlarm(table_, 1, tipIndex_).What, AlarmDispatch::RefillNotice);
         tip_->ShowTip();
-        QVERIFY(!tip_->Timer1.isActive());
+        QVERIFY(!tip_->CountdownTimer.isActive());
         QCOMPARE(tip_->LabTip->text(), QStringLiteral("该喝水了 & 休息一下"));
         QCOMPARE(tip_->LabTip->y(), 15);
         QCOMPARE(tip_->CmdTip->text(), QStringLiteral("确定"));

@@ -70,7 +70,7 @@ class TestAlarmTip : public QObject {
         QVERIFY(!tip.LabelCentred);
         QVERIFY(!tip.CountdownLayout);
         QCOMPARE(tip.ButtonText, QStringLiteral("确定"));
-        QVERIFY(!tip.Timer1Running);
+        QVERIFY(!tip.CountdownRuns);
         QCOMPARE(tip.CountdownTick(), 0);
     }
 
@@ -97,7 +97,7 @@ class TestAlarmTip : public QObject {
         tip_ = 0;
         AlarmTip tip = Make();
         QVERIFY(tip.ShowTip());
-        QVERIFY(tip.Timer1Running);
+        QVERIFY(tip.CountdownRuns);
         QVERIFY(tip.CountdownLayout);
         QVERIFY(tip.LabelCentred);
         QCOMPARE(tip.CountdownTick(), 0);
@@ -110,7 +110,7 @@ class TestAlarmTip : public QObject {
         QCOMPARE(tip.CountdownTick(), action);
         QCOMPARE(tip.ButtonText, QStringLiteral("取消 (0)"));
         QCOMPARE(tip.LabelText, last);
-        QVERIFY(!tip.Timer1Running);
+        QVERIFY(!tip.CountdownRuns);
         QCOMPARE(tip.CountdownTick(), 0);  // only once
     }
 
@@ -128,7 +128,7 @@ class TestAlarmTip : public QObject {
         QCOMPARE(ProcessAlarm(table_, 1, tip_).What, AlarmDispatch::RefillNotice);
         QVERIFY(tip.ShowTip());
         QCOMPARE(table_[0].TipShown, 0);
-        QVERIFY(!tip.Timer1Running);
+        QVERIFY(!tip.CountdownRuns);
         QCOMPARE(tip.LabelText, QStringLiteral("喝水 & rest"));
         QCOMPARE(tip.ButtonText, QStringLiteral("确定"));
         QVERIFY(!tip.LabelCentred);
@@ -138,7 +138,7 @@ class TestAlarmTip : public QObject {
         QVERIFY(tip.ShowTip());
         tip.CountdownTick();
         QCOMPARE(tip.ButtonText, QStringLiteral("取消 (29)"));
-        QVERIFY(!tip.Timer2Running);
+        QVERIFY(!tip.SoundRuns);
 
         tip.Unload();
         QCOMPARE(tip_, -1);
@@ -161,7 +161,7 @@ class TestAlarmTip : public QObject {
         tip_ = 0;
         AlarmTip tip = Make();
         QVERIFY(tip.ShowTip());
-        QCOMPARE(tip.Timer2Running, seconds > 0);
+        QCOMPARE(tip.SoundRuns, seconds > 0);
         int stoppedAt = 0;
         for (int tick = 1; tick <= 400 && stoppedAt == 0; ++tick) {
             if (tip.SoundTick()) {
@@ -169,7 +169,7 @@ class TestAlarmTip : public QObject {
             }
         }
         QCOMPARE(stoppedAt, seconds);
-        QVERIFY(!tip.Timer2Running);
+        QVERIFY(!tip.SoundRuns);
     }
 
     void soundFile_data() {

@@ -77,25 +77,25 @@ Reply<T> Take(T* reply) {
 // The test's own X connection: it sees the windows as any other client does.
 class XClient {
   public:
-    XClient() : m_c(xcb_connect(nullptr, nullptr)) {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-        m_shapeEvent = xcb_get_extension_data(m_c, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
+    XClient() : c_(xcb_connect(nullptr, nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        shapeEvent_ = xcb_get_extension_data(c_, &xcb_shape_id)->first_event + XCB_SHAPE_NOTIFY;
     }
-    ~XClient() { xcb_disconnect(m_c); }
+    ~XClient() { xcb_disconnect(c_); }
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
-    xcb_connection_t* Connection() const { return m_c; }
-    xcb_window_t Root() const { return m_root; }
+    xcb_connection_t* Connection() const { return c_; }
+    xcb_window_t Root() const { return root_; }
 
     QPoint RootPosition(xcb_window_t window) const {
         auto reply = Take(xcb_translate_coordinates_reply(
-            m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr));
+            c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr));
         return QPoint(reply->dst_x, reply->dst_y);
     }
 
     xcb_window_t Parent(xcb_window_t window) const {
-        auto reply = Take(xcb_query_tree_reply(m_c, xcb_query_tree(m_c, window), nullptr));
+        auto reply = Take(xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr));
         return reply->parent;
     }
 
@@ -112,7 +112,7 @@ class XClient {
     std::optional<bool> ClickWouldReach(xcb_window_t window, QPoint at) const {
         int taking = 0;
         int all = 0;
-        for (xcb_window_t w = window; w != m_root && w != XCB_NONE; w = Parent(w)) {
+        for (xcb_window_t w = window; w != root_ && w != XCB_NONE; w = Parent(w)) {
             taking += TakesInputAt(w, at) ? 1 : 0;
             ++all;
         }
@@ -129,7 +129,7 @@ class XClient {
     // The window's shape of `kind` as the server has it.
     QRegion Shape(xcb_window_t window, xcb_shape_kind_t kind) const {
         auto reply = Take(xcb_shape_get_rectangles_reply(
-            m_c, xcb_shape_get_rectangles(m_c, window, kind), nullptr));
+            c_, xcb_shape_get_rectangles(c_, window, kind), nullptr));
         const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(reply.get());
         QRegion region;
         for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i) {
@@ -146,14 +146,14 @@ class XClient {
                      e->bounding_shape_extents_width, e->bounding_shape_extents_height);
     }
 
-    QRgb RootPixel(QPoint at) const { return Pixel(m_root, at) & 0xffffff; }
+    QRgb RootPixel(QPoint at) const { return Pixel(root_, at) & 0xffffff; }
 
     // The pixel `window` holds at `at` (its own coordinates), alpha and all on a
     // 32-bit window.
     QRgb Pixel(xcb_window_t window, QPoint at) const {
         auto reply = Take(xcb_get_image_reply(
-            m_c,
-            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(at.x()),
+            c_,
+            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(at.x()),
                           static_cast<int16_t>(at.y()), 1, 1, ~0u),
             nullptr));
         if (!reply || xcb_get_image_data_length(reply.get()) < 4) {
@@ -164,15 +164,15 @@ class XClient {
         return pixel;
     }
 
-    void WatchShapes(xcb_window_t window) { xcb_shape_select_input(m_c, window, 1); }
+    void WatchShapes(xcb_window_t window) { xcb_shape_select_input(c_, window, 1); }
 
     // Shape changes of watched windows since the last call, by kind. A round trip
     // first: whatever the server did before it has been reported by then.
     std::pair<int, int> InputAndBoundingChanges() {
-        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
         std::pair<int, int> counts{0, 0};
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
-            if ((event->response_type & 0x7f) == m_shapeEvent) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+            if ((event->response_type & 0x7f) == shapeEvent_) {
                 const auto* shape = reinterpret_cast<xcb_shape_notify_event_t*>(event);
                 (shape->shape_kind == XCB_SHAPE_SK_INPUT ? counts.first : counts.second) +=
                     shape->shape_kind == XCB_SHAPE_SK_CLIP ? 0 : 1;
@@ -185,12 +185,12 @@ class XClient {
   private:
     Reply<xcb_shape_query_extents_reply_t> Extents(xcb_window_t window) const {
         return Take(
-            xcb_shape_query_extents_reply(m_c, xcb_shape_query_extents(m_c, window), nullptr));
+            xcb_shape_query_extents_reply(c_, xcb_shape_query_extents(c_, window), nullptr));
     }
 
-    xcb_connection_t* m_c;
-    xcb_window_t m_root = 0;
-    uint8_t m_shapeEvent = 0;
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    uint8_t shapeEvent_ = 0;
 };
 
 // Owns _NET_WM_CM_S0 the way a compositing manager announces itself.
@@ -199,40 +199,40 @@ class FakeCompositor {
     enum class Release { OwnerNone, WindowDestroyed, ClientGone };
 
     void Start() {
-        m_c = xcb_connect(nullptr, nullptr);
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+        c_ = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        window_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         const char name[] = "_NET_WM_CM_S0";
         auto atom = Take(
-            xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, sizeof name - 1, name), nullptr));
-        m_selection = atom->atom;
-        xcb_set_selection_owner(m_c, m_window, m_selection, XCB_CURRENT_TIME);
-        xcb_flush(m_c);
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr));
+        selection_ = atom->atom;
+        xcb_set_selection_owner(c_, window_, selection_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
     }
 
     void Stop(Release how = Release::ClientGone) {
-        if (m_c == nullptr) {
+        if (c_ == nullptr) {
             return;
         }
         if (how == Release::OwnerNone) {
-            xcb_set_selection_owner(m_c, XCB_NONE, m_selection, XCB_CURRENT_TIME);
+            xcb_set_selection_owner(c_, XCB_NONE, selection_, XCB_CURRENT_TIME);
         } else if (how == Release::WindowDestroyed) {
-            xcb_destroy_window(m_c, m_window);
+            xcb_destroy_window(c_, window_);
         }
-        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
-        xcb_disconnect(m_c);
-        m_c = nullptr;
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+        xcb_disconnect(c_);
+        c_ = nullptr;
     }
 
-    bool Running() const { return m_c != nullptr; }
+    bool Running() const { return c_ != nullptr; }
     ~FakeCompositor() { Stop(); }
 
   private:
-    xcb_connection_t* m_c = nullptr;
-    xcb_window_t m_window = 0;
-    xcb_atom_t m_selection = 0;
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t window_ = 0;
+    xcb_atom_t selection_ = 0;
 };
 
 class ClockWindow : public QWidget {
@@ -305,10 +305,10 @@ class TestPresentation : public QObject {
   private:
     void SetCompositor(bool running);
 
-    XClient m_x;
-    FakeCompositor m_compositor;
-    Beneath m_beneath;
-    ClockWindow m_clock;
+    XClient x_;
+    FakeCompositor compositor_;
+    Beneath beneath_;
+    ClockWindow clock_;
 };
 
 void TestPresentation::initTestCase() {
@@ -317,24 +317,24 @@ void TestPresentation::initTestCase() {
     } else {
         QVERIFY2(!CompositorWatch().IsActive(), "a compositing manager runs already");
     }
-    m_beneath.setGeometry(100, 100, 500, 500);
-    m_beneath.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_beneath));
-    m_clock.setGeometry(200, 200, kSide, kSide);
-    m_clock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_clock));
-    m_x.WatchShapes(m_clock.Native());
+    beneath_.setGeometry(100, 100, 500, 500);
+    beneath_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&beneath_));
+    clock_.setGeometry(200, 200, kSide, kSide);
+    clock_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clock_));
+    x_.WatchShapes(clock_.Native());
 }
 
 void TestPresentation::SetCompositor(bool running) {
     if (test_server::OnXwayland()) {
         // Weston owns the compositing manager's selection for as long as it runs.
-    } else if (running && !m_compositor.Running()) {
-        m_compositor.Start();
+    } else if (running && !compositor_.Running()) {
+        compositor_.Start();
     } else if (!running) {
-        m_compositor.Stop();
+        compositor_.Stop();
     }
-    QTRY_COMPARE(m_clock.presenter.CompositorActive(), running);
+    QTRY_COMPARE(clock_.presenter.CompositorActive(), running);
 }
 
 void TestPresentation::clicksFollowDrawnPixels_data() {
@@ -367,32 +367,32 @@ void TestPresentation::clicksFollowDrawnPixels() {
 
     SET_COMPOSITOR(compositor);
     const QImage frame = Frame(kSide, button);
-    QVERIFY(m_clock.presenter.Push(frame, true));
+    QVERIFY(clock_.presenter.Push(frame, true));
 
-    const xcb_window_t window = m_clock.Native();
-    const QPoint at = m_x.RootPosition(window) + point;
+    const xcb_window_t window = clock_.Native();
+    const QPoint at = x_.RootPosition(window) + point;
     if (test_server::OnXwayland()) {
-        QTRY_COMPARE(m_x.TakesInputAt(window, at), toClock);
+        QTRY_COMPARE(x_.TakesInputAt(window, at), toClock);
         QSKIP("the clock's own input shape only: Weston's frame around the window takes "
               "none of it, Weston places the window itself, and headless Weston has no "
               "pointer for xdotool to move");
     }
     // The window manager copies the clock's shapes onto its frame in its own time.
-    QTRY_VERIFY(m_x.ClickWouldReach(window, at) == toClock);
-    QVERIFY(m_beneath.geometry().contains(at));
+    QTRY_VERIFY(x_.ClickWouldReach(window, at) == toClock);
+    QVERIFY(beneath_.geometry().contains(at));
     if (!compositor) {
-        QTRY_COMPARE(m_x.RootPixel(at), toClock ? Shown(frame, point) : kBeneathColour);
+        QTRY_COMPARE(x_.RootPixel(at), toClock ? Shown(frame, point) : kBeneathColour);
     }
 
-    const int clockBefore = m_clock.presses;
-    const int beneathBefore = m_beneath.presses;
+    const int clockBefore = clock_.presses;
+    const int beneathBefore = beneath_.presses;
     Click(at);
     if (toClock) {
-        QTRY_COMPARE(m_clock.presses, clockBefore + 1);
-        QCOMPARE(m_beneath.presses, beneathBefore);
+        QTRY_COMPARE(clock_.presses, clockBefore + 1);
+        QCOMPARE(beneath_.presses, beneathBefore);
     } else {
-        QTRY_COMPARE(m_beneath.presses, beneathBefore + 1);
-        QCOMPARE(m_clock.presses, clockBefore);
+        QTRY_COMPARE(beneath_.presses, beneathBefore + 1);
+        QCOMPARE(clock_.presses, clockBefore);
     }
 }
 
@@ -422,11 +422,11 @@ void TestPresentation::shapesSentOnlyWhenChanged() {
     QFETCH(int, boundingSets);
 
     SET_COMPOSITOR(compositor);
-    QVERIFY(m_clock.presenter.Push(first, true));
-    m_x.InputAndBoundingChanges();
+    QVERIFY(clock_.presenter.Push(first, true));
+    x_.InputAndBoundingChanges();
     // The caller cannot always tell, so it says the outline may have changed.
-    QVERIFY(m_clock.presenter.Push(second, true));
-    QCOMPARE(m_x.InputAndBoundingChanges(), std::make_pair(inputSets, boundingSets));
+    QVERIFY(clock_.presenter.Push(second, true));
+    QCOMPARE(x_.InputAndBoundingChanges(), std::make_pair(inputSets, boundingSets));
 }
 
 // Without a compositing manager nothing blends the window with what lies beneath:
@@ -465,13 +465,13 @@ void TestPresentation::serverHoldsTheLook() {
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(patch, QColor::fromRgba(drawn));
     }
-    QVERIFY(m_clock.presenter.Push(frame, true));
-    const xcb_window_t window = m_clock.Native();
+    QVERIFY(clock_.presenter.Push(frame, true));
+    const xcb_window_t window = clock_.Native();
     const QPoint at = patch.center();
-    QTRY_COMPARE(m_x.Pixel(window, at), held);
-    QTRY_VERIFY(m_x.ClickWouldReach(window, m_x.RootPosition(window) + at) == shaped);
+    QTRY_COMPARE(x_.Pixel(window, at), held);
+    QTRY_VERIFY(x_.ClickWouldReach(window, x_.RootPosition(window) + at) == shaped);
     // The ring beside it is opaque either way.
-    QCOMPARE(m_x.Pixel(window, kRing), QRgb(0xffff0000));
+    QCOMPARE(x_.Pixel(window, kRing), QRgb(0xffff0000));
 }
 
 void TestPresentation::boundingShapeFollowsCompositor_data() {
@@ -485,14 +485,14 @@ void TestPresentation::boundingShapeFollowsCompositor() {
     QFETCH(FakeCompositor::Release, release);
 
     SET_COMPOSITOR(false);
-    const xcb_window_t window = m_clock.Native();
-    QVERIFY(m_clock.presenter.Push(Frame(kSide, false), true));
+    const xcb_window_t window = clock_.Native();
+    QVERIFY(clock_.presenter.Push(Frame(kSide, false), true));
     const QRect disc(21, 21, kSide - 42, kSide - 42);
-    QCOMPARE(m_x.BoundingExtents(window), disc);
+    QCOMPARE(x_.BoundingExtents(window), disc);
 
     CompositorWatch watch;
     QSignalSpy changes(&watch, &CompositorWatch::ActiveChanged);
-    m_compositor.Start();
+    compositor_.Start();
     QTRY_COMPARE(changes.count(), 1);
     QCOMPARE(changes.at(0).at(0).toBool(), true);
     QVERIFY(watch.IsActive());
@@ -500,17 +500,17 @@ void TestPresentation::boundingShapeFollowsCompositor() {
     // Still shaped while the compositing manager blends the window: window managers
     // that copy the bounding shape onto their frame leave the corners to what lies
     // beneath, and the faint rim of the disc still shows.
-    const QPoint corner = m_x.RootPosition(window) + kCorner;
-    QTRY_COMPARE(m_x.BoundingExtents(window), disc);
-    QVERIFY(m_x.BoundingShaped(window));
-    QVERIFY(!m_x.TakesInputAt(window, corner));
+    const QPoint corner = x_.RootPosition(window) + kCorner;
+    QTRY_COMPARE(x_.BoundingExtents(window), disc);
+    QVERIFY(x_.BoundingShaped(window));
+    QVERIFY(!x_.TakesInputAt(window, corner));
 
-    m_compositor.Stop(release);
+    compositor_.Stop(release);
     QTRY_COMPARE(changes.count(), 2);
     QCOMPARE(changes.at(1).at(0).toBool(), false);
     QVERIFY(!watch.IsActive());
-    QTRY_VERIFY(m_x.BoundingShaped(window));
-    QCOMPARE(m_x.BoundingExtents(window), disc);
+    QTRY_VERIFY(x_.BoundingShaped(window));
+    QCOMPARE(x_.BoundingExtents(window), disc);
 }
 
 void TestPresentation::shapesFollowTheNativeWindow() {
@@ -524,8 +524,8 @@ void TestPresentation::shapesFollowTheNativeWindow() {
     const xcb_window_t first = clock.Native();
     const QRect disc(21, 21, kSide - 42, kSide - 42);
     // Shaped from the frame pushed before the window existed, without a new push.
-    QVERIFY(m_x.BoundingShaped(first));
-    QCOMPARE(m_x.BoundingExtents(first), disc);
+    QVERIFY(x_.BoundingShaped(first));
+    QCOMPARE(x_.BoundingExtents(first), disc);
     QVERIFY(clock.presenter.Push(Frame(kSide, false), false));
 
     // Changing this flag makes Qt replace the native window.
@@ -534,10 +534,10 @@ void TestPresentation::shapesFollowTheNativeWindow() {
     const xcb_window_t second = clock.Native();
     QVERIFY(second != first);
     // Nothing is pushed: the shapes come back when the new window is exposed.
-    QTRY_VERIFY(m_x.BoundingShaped(second));
-    QCOMPARE(m_x.BoundingExtents(second), disc);
-    QVERIFY(!m_x.TakesInputAt(second, m_x.RootPosition(second) + kCorner));
-    QVERIFY(m_x.TakesInputAt(second, m_x.RootPosition(second) + kRing));
+    QTRY_VERIFY(x_.BoundingShaped(second));
+    QCOMPARE(x_.BoundingExtents(second), disc);
+    QVERIFY(!x_.TakesInputAt(second, x_.RootPosition(second) + kCorner));
+    QVERIFY(x_.TakesInputAt(second, x_.RootPosition(second) + kRing));
 }
 
 void TestPresentation::grownFaceIsShownWhole() {
@@ -554,10 +554,10 @@ void TestPresentation::grownFaceIsShownWhole() {
     clock.resize(side, side);
     const QImage big = Frame(side, false);
     QVERIFY(clock.presenter.Push(big, false));
-    QCOMPARE(m_x.BoundingExtents(clock.Native()), QRect(21, 21, side - 42, side - 42));
-    const QPoint origin = m_x.RootPosition(clock.Native());
+    QCOMPARE(x_.BoundingExtents(clock.Native()), QRect(21, 21, side - 42, side - 42));
+    const QPoint origin = x_.RootPosition(clock.Native());
     const QPoint lowRing(side / 2, side - 30);
-    QTRY_COMPARE(m_x.RootPixel(origin + lowRing), Shown(big, lowRing));
+    QTRY_COMPARE(x_.RootPixel(origin + lowRing), Shown(big, lowRing));
 }
 
 // A frame that drew only some rows again sends only those; the rows are the
@@ -574,16 +574,16 @@ void TestPresentation::onlyTheRowsDrawnAreSent() {
     first.setDevicePixelRatio(ratio);
     QVERIFY(clock.presenter.Push(first, true));
     const xcb_window_t window = clock.Native();
-    const QPoint origin = m_x.RootPosition(window);
+    const QPoint origin = x_.RootPosition(window);
     // On the ring, left of the centre, in each band (window pixels are native here).
     const QPoint inFirst(60, 2 * 105);
     const QPoint inSecond(60, 2 * 135);
     // The window manager shapes its frame after the new outline in its own time,
     // and what that uncovers is exposed and put again from the latest frame: the
     // next frame comes once the screen shows this one after all of that.
-    QTRY_VERIFY(m_x.ClickWouldReach(window, origin + kCorner) == false);
-    QTRY_COMPARE(m_x.RootPixel(origin + inFirst), Shown(first, inFirst));
-    QTRY_COMPARE(m_x.RootPixel(origin + inSecond), Shown(first, inSecond));
+    QTRY_VERIFY(x_.ClickWouldReach(window, origin + kCorner) == false);
+    QTRY_COMPARE(x_.RootPixel(origin + inFirst), Shown(first, inFirst));
+    QTRY_COMPARE(x_.RootPixel(origin + inSecond), Shown(first, inSecond));
 
     // Recoloured in two bands, of which only the first is said to be drawn.
     QImage next = first;
@@ -595,8 +595,8 @@ void TestPresentation::onlyTheRowsDrawnAreSent() {
     }
     const FaceRows drawn[] = {{100, 110}};
     QVERIFY(clock.presenter.Push(next, drawn, false));
-    QTRY_COMPARE(m_x.RootPixel(origin + inFirst), Shown(next, inFirst));
-    QCOMPARE(m_x.RootPixel(origin + inSecond), Shown(first, inSecond));
+    QTRY_COMPARE(x_.RootPixel(origin + inFirst), Shown(next, inFirst));
+    QCOMPARE(x_.RootPixel(origin + inSecond), Shown(first, inSecond));
 }
 
 // Frames that change the outline only in some rows change the window's shapes
@@ -639,12 +639,12 @@ void TestPresentation::shapesChangedInPlaceEndAsTheFrame() {
         scanned += QRect(r.x, r.y, r.width, r.height);
     }
     const xcb_window_t window = clock.Native();
-    QTRY_COMPARE(m_x.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
+    QTRY_COMPARE(x_.Shape(window, XCB_SHAPE_SK_BOUNDING), scanned);
     // The input shape follows: the wedge passes clicks on, the speck takes them.
-    const QPoint origin = m_x.RootPosition(window);
-    QVERIFY(!m_x.TakesInputAt(window, origin + QPoint(120, 30)));
-    QVERIFY(m_x.TakesInputAt(window, origin + QPoint(3, 200)));
-    QVERIFY(m_x.TakesInputAt(window, origin + QPoint(105, 30)));
+    const QPoint origin = x_.RootPosition(window);
+    QVERIFY(!x_.TakesInputAt(window, origin + QPoint(120, 30)));
+    QVERIFY(x_.TakesInputAt(window, origin + QPoint(3, 200)));
+    QVERIFY(x_.TakesInputAt(window, origin + QPoint(105, 30)));
 }
 
 QTEST_MAIN(TestPresentation)

@@ -267,7 +267,7 @@ class TestClockWindow : public QObject {
 
     // The pointer over the face, then over one point of the window: the button
     // there, strict at the rows between buttons; away from the window the
-    // buttons go and Timer2 stops.
+    // buttons go and the hover timer stops.
     void hoverFollowsThePointer_data() {
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<int>("button");

@@ -59,8 +59,8 @@ CompositorWatch::CompositorWatch(QObject* parent) : QObject(parent) {
     if (xfixes == nullptr || !xfixes->present || screen == nullptr) {
         return;
     }
-    m_selection = InternAtom(connection, "_NET_WM_CM_S" + std::to_string(screenNumber));
-    if (m_selection == XCB_ATOM_NONE) {
+    selection_ = InternAtom(connection, "_NET_WM_CM_S" + std::to_string(screenNumber));
+    if (selection_ == XCB_ATOM_NONE) {
         return;
     }
     // XFixes wants every client to announce its version before other requests.
@@ -68,30 +68,30 @@ CompositorWatch::CompositorWatch(QObject* parent) : QObject(parent) {
         connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, 0), nullptr));
     // Qt watches selections on the root window itself; a window of our own keeps
     // our mask from replacing its.
-    m_eventWindow = xcb_generate_id(connection);
+    eventWindow_ = xcb_generate_id(connection);
     const uint32_t overrideRedirect = 1;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_eventWindow, screen->root, -1, -1, 1, 1,
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, eventWindow_, screen->root, -1, -1, 1, 1,
                       0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                       XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
-    xcb_xfixes_select_selection_input(connection, m_eventWindow, m_selection,
+    xcb_xfixes_select_selection_input(connection, eventWindow_, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    m_selectionNotify = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+    selectionNotify_ = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
     // Asked after subscribing, so a compositor starting in between is not missed.
-    m_active = HasOwner(connection, m_selection);
+    active_ = HasOwner(connection, selection_);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 CompositorWatch::~CompositorWatch() {
-    if (m_eventWindow == 0) {
+    if (eventWindow_ == 0) {
         return;
     }
     if (QCoreApplication* app = QCoreApplication::instance()) {
         app->removeNativeEventFilter(this);
     }
     if (xcb_connection_t* connection = QtX11Connection()) {
-        xcb_destroy_window(connection, m_eventWindow);
+        xcb_destroy_window(connection, eventWindow_);
         xcb_flush(connection);
     }
 }
@@ -101,17 +101,17 @@ bool CompositorWatch::nativeEventFilter(const QByteArray& eventType, void* messa
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != m_selectionNotify) {
+    if ((event->response_type & 0x7f) != selectionNotify_) {
         return false;
     }
     const auto* notify = static_cast<const xcb_xfixes_selection_notify_event_t*>(message);
-    if (notify->window != m_eventWindow || notify->selection != m_selection) {
+    if (notify->window != eventWindow_ || notify->selection != selection_) {
         return false;
     }
     const bool active = notify->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
                         notify->owner != XCB_NONE;
-    if (active != m_active) {
-        m_active = active;
+    if (active != active_) {
+        active_ = active;
         Q_EMIT ActiveChanged(active);
     }
     // Other listeners (Qt's own clipboard and screen code) still see the event.

@@ -15,7 +15,7 @@ class CompositorWatch : public QObject, private QAbstractNativeEventFilter {
     explicit CompositorWatch(QObject* parent = nullptr);
     ~CompositorWatch() override;
 
-    bool IsActive() const { return m_active; }
+    bool IsActive() const { return active_; }
 
   Q_SIGNALS:
     void ActiveChanged(bool active);
@@ -23,8 +23,8 @@ class CompositorWatch : public QObject, private QAbstractNativeEventFilter {
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    bool m_active = false;
-    std::uint32_t m_selection = 0;    // the _NET_WM_CM_S<screen> atom
-    std::uint32_t m_eventWindow = 0;  // ours, the XFixes events are reported on it
-    std::uint8_t m_selectionNotify = 0;
+    bool active_ = false;
+    std::uint32_t selection_ = 0;    // the _NET_WM_CM_S<screen> atom
+    std::uint32_t eventWindow_ = 0;  // ours, the XFixes events are reported on it
+    std::uint8_t selectionNotify_ = 0;
 };

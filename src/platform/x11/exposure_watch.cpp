@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 
 ExposureWatch::ExposureWatch(QObject* parent, Takes takes, Exposed exposed)
-    : QObject(parent), m_takes(std::move(takes)), m_exposed(std::move(exposed)) {
+    : QObject(parent), takes_(std::move(takes)), exposed_(std::move(exposed)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -25,14 +25,14 @@ bool ExposureWatch::nativeEventFilter(const QByteArray& eventType, void* message
     }
     const auto* expose = reinterpret_cast<const xcb_expose_event_t*>(event);
     const WId window = expose->window;
-    if (!m_takes(window)) {
+    if (!takes_(window)) {
         return false;
     }
-    m_run.emplace_back(expose->x, expose->y, expose->width, expose->height);
+    run_.emplace_back(expose->x, expose->y, expose->width, expose->height);
     if (expose->count == 0) {
         std::vector<QRect> run;
-        run.swap(m_run);
-        m_exposed(window, run);
+        run.swap(run_);
+        exposed_(window, run);
     }
     return true;
 }

@@ -26,7 +26,7 @@ class ExposureWatch : public QObject, private QAbstractNativeEventFilter {
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    Takes m_takes;
-    Exposed m_exposed;
-    std::vector<QRect> m_run;  // the rectangles taken of a run not yet ended
+    Takes takes_;
+    Exposed exposed_;
+    std::vector<QRect> run_;  // the rectangles taken of a run not yet ended
 };

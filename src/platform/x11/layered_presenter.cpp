@@ -19,8 +19,8 @@ constexpr int kFramesBetweenWholePuts = 300;
 
 LayeredPresenter::LayeredPresenter(QWidget& window)
     : FacePresenter(&window),
-      m_window(window),
-      m_exposures(
+      window_(window),
+      exposures_(
           nullptr, [this](WId id) { return TakesExposure(id); },
           [this](WId id, const std::vector<QRect>& rects) {
               // What a window manager's copy of the outline uncovers comes as many
@@ -31,13 +31,13 @@ LayeredPresenter::LayeredPresenter(QWidget& window)
                   for (const QRect& rect : rects) {
                       all |= rect;
                   }
-                  m_image.PutRect(id, *m_shown, all);
+                  image_.PutRect(id, *shown_, all);
               } else {
                   for (const QRect& rect : rects) {
-                      m_image.PutRect(id, *m_shown, rect);
+                      image_.PutRect(id, *shown_, rect);
                   }
               }
-              m_image.Flush();
+              image_.Flush();
           }) {
     // Qt picks a 32-bit visual only for windows created with these set.
     window.setAttribute(Qt::WA_TranslucentBackground);
@@ -47,13 +47,13 @@ LayeredPresenter::LayeredPresenter(QWidget& window)
     window.setAttribute(Qt::WA_PaintOnScreen);
     window.installEventFilter(this);
     WatchHandle();
-    connect(&m_compositor, &CompositorWatch::ActiveChanged, this, [this](bool active) {
+    connect(&compositor_, &CompositorWatch::ActiveChanged, this, [this](bool active) {
         qCDebug(lcPresent) << "compositing manager" << (active ? "started" : "gone");
-        if (m_shown == &m_pushed && !m_surface.isNull()) {
-            ToShownImage(m_surface, active, m_pushed);
-            m_pushChanges.Clear();
-            m_pushChanges.Whole = true;
-            Show(m_pushed, m_pushChanges);
+        if (shown_ == &pushed_ && !surface_.isNull()) {
+            ToShownImage(surface_, active, pushed_);
+            pushChanges_.Clear();
+            pushChanges_.Whole = true;
+            Show(pushed_, pushChanges_);
         }
         Q_EMIT LookChanged(active);
     });
@@ -67,17 +67,17 @@ bool LayeredPresenter::Push(const QImage& surface, bool regionMayHaveChanged) {
 
 bool LayeredPresenter::Push(const QImage& surface, std::span<const FaceRows> rows, bool) {
     const qreal ratio = surface.devicePixelRatio();
-    m_pushChanges.Clear();
-    const bool sameLayout = !m_surface.isNull() && m_surface.size() == surface.size() &&
-                            m_pushed.size() == surface.size() && m_shown == &m_pushed;
+    pushChanges_.Clear();
+    const bool sameLayout = !surface_.isNull() && surface_.size() == surface.size() &&
+                            pushed_.size() == surface.size() && shown_ == &pushed_;
     // A copy of the caller's rows, for a change of look; our own buffer allocates
     // only when the size changes.
     if (!sameLayout) {
-        m_surface = surface.copy();
-        m_surface.setDevicePixelRatio(ratio);
-        ToShownImage(m_surface, CompositorActive(), m_pushed);
-        m_pushChanges.Whole = true;
-        return Show(m_pushed, m_pushChanges);
+        surface_ = surface.copy();
+        surface_.setDevicePixelRatio(ratio);
+        ToShownImage(surface_, CompositorActive(), pushed_);
+        pushChanges_.Whole = true;
+        return Show(pushed_, pushChanges_);
     }
     std::vector<FaceRows> device;
     for (const FaceRows& band : rows) {
@@ -86,58 +86,58 @@ bool LayeredPresenter::Push(const QImage& surface, std::span<const FaceRows> row
         const int top = std::max(d.Top, 0);
         const int bottom = std::min(d.Bottom, surface.height());
         if (bottom > top) {
-            std::memcpy(m_surface.scanLine(top), surface.constScanLine(top),
+            std::memcpy(surface_.scanLine(top), surface.constScanLine(top),
                         static_cast<std::size_t>(surface.bytesPerLine()) *
                             static_cast<std::size_t>(bottom - top));
         }
     }
-    TakeSurfaceRows(m_surface, device, CompositorActive(), m_pushed, m_pushChanges);
-    return Show(m_pushed, m_pushChanges);
+    TakeSurfaceRows(surface_, device, CompositorActive(), pushed_, pushChanges_);
+    return Show(pushed_, pushChanges_);
 }
 
 void LayeredPresenter::ForgetImage() {
-    if (m_shown != &m_pushed) {
-        m_shown = nullptr;
-        m_putWindow = 0;
+    if (shown_ != &pushed_) {
+        shown_ = nullptr;
+        putWindow_ = 0;
     }
 }
 
 bool LayeredPresenter::Show(const QImage& shown, const ShownChanges& changes) {
-    const bool newImage = m_shown != &shown;
-    m_shown = &shown;
+    const bool newImage = shown_ != &shown;
+    shown_ = &shown;
     const WId id = NativeWindow();
     if (id == 0 || shown.isNull()) {
-        m_putWindow = 0;
-        m_shapedWindow = 0;
+        putWindow_ = 0;
+        shapedWindow_ = 0;
         return false;
     }
-    if (!m_image.Prepare(id)) {
-        m_putWindow = 0;
+    if (!image_.Prepare(id)) {
+        putWindow_ = 0;
         return false;
     }
     bool shaped = true;
-    if (changes.Whole || newImage || m_shapedWindow != id) {
+    if (changes.Whole || newImage || shapedWindow_ != id) {
         shaped = SetOutline(id);
     } else {
-        shaped = ChangeWindowShape(id, changes.Added, changes.Removed, m_image.EventMask());
+        shaped = ChangeWindowShape(id, changes.Added, changes.Removed, image_.EventMask());
     }
     // A hidden window is drawn from the image when its first exposure comes. What
     // an outline change uncovers of the window manager's frame later (it copies
     // our shape in its own time) is exposed then and put again.
-    if (!m_window.isVisible()) {
-        m_putWindow = 0;
-        m_image.Flush();
+    if (!window_.isVisible()) {
+        putWindow_ = 0;
+        image_.Flush();
         return shaped;
     }
-    if (changes.Whole || newImage || m_putWindow != id || ++m_sinceWhole >= kFramesBetweenWholePuts) {
+    if (changes.Whole || newImage || putWindow_ != id || ++sinceWhole_ >= kFramesBetweenWholePuts) {
         PutWhole(id);
     } else {
         for (const QRect& rect : changes.Puts) {
-            m_image.PutRect(id, shown, rect);
+            image_.PutRect(id, shown, rect);
         }
     }
-    const bool sent = m_image.Flush();
-    m_putWindow = sent ? id : 0;
+    const bool sent = image_.Flush();
+    putWindow_ = sent ? id : 0;
     if (!shaped) {
         qCDebug(lcPresent) << "shapes refused for window" << id;
     }
@@ -145,53 +145,53 @@ bool LayeredPresenter::Show(const QImage& shown, const ShownChanges& changes) {
 }
 
 void LayeredPresenter::PutWhole(WId window) {
-    m_image.PutRect(window, *m_shown, m_shown->rect());
-    m_sinceWhole = 0;
+    image_.PutRect(window, *shown_, shown_->rect());
+    sinceWhole_ = 0;
 }
 
 bool LayeredPresenter::SetOutline(WId window) {
     // Shown pixels are in the outline exactly when they are not transparent.
-    m_region.SetMinAlpha(1);
-    m_region.Update(*m_shown);
-    const bool fresh = window != m_shapedWindow;
-    const bool set = SetWindowBoundingShape(window, m_region.Rects()) &&
+    region_.SetMinAlpha(1);
+    region_.Update(*shown_);
+    const bool fresh = window != shapedWindow_;
+    const bool set = SetWindowBoundingShape(window, region_.Rects()) &&
                      (!fresh || ResetWindowInputShape(window));
-    m_shapedWindow = set ? window : 0;
+    shapedWindow_ = set ? window : 0;
     return set;
 }
 
 bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // The window paints on screen: a paint event is an exposure to answer.
-    if (watched == &m_window && type == QEvent::Paint) {
+    if (watched == &window_ && type == QEvent::Paint) {
         const WId id = NativeWindow();
-        if (id != 0 && m_shown != nullptr && !m_shown->isNull()) {
+        if (id != 0 && shown_ != nullptr && !shown_->isNull()) {
             const QRect exposed = static_cast<QPaintEvent*>(event)->region().boundingRect();
-            const qreal ratio = m_shown->devicePixelRatio();
+            const qreal ratio = shown_->devicePixelRatio();
             const QRect native(QPoint(static_cast<int>(std::floor(exposed.left() * ratio)),
                                       static_cast<int>(std::floor(exposed.top() * ratio))),
                                QPoint(static_cast<int>(std::ceil((exposed.right() + 1) * ratio)) - 1,
                                       static_cast<int>(std::ceil((exposed.bottom() + 1) * ratio)) - 1));
-            if (m_shapedWindow != id) {
+            if (shapedWindow_ != id) {
                 SetOutline(id);
             }
-            m_image.PutRect(id, *m_shown, native);
-            m_image.Flush();
+            image_.PutRect(id, *shown_, native);
+            image_.Flush();
         }
         return true;
     }
     // A new QWindow, or a new platform window for it, has none of our shapes.
     // Qt re-creates the X window for some flag changes inside QWindow's show,
     // telling the widget nothing; its first expose is the first sign of it.
-    const bool newWindow = watched == &m_window && type == QEvent::WinIdChange;
-    const bool exposed = watched == m_watchedHandle && type == QEvent::Expose;
+    const bool newWindow = watched == &window_ && type == QEvent::WinIdChange;
+    const bool exposed = watched == watchedHandle_ && type == QEvent::Expose;
     if (newWindow || exposed) {
         WatchHandle();
         const WId id = NativeWindow();
-        if (id != 0 && (newWindow || id != m_shapedWindow) && m_shown != nullptr &&
-            !m_shown->isNull() && m_image.Prepare(id)) {
+        if (id != 0 && (newWindow || id != shapedWindow_) && shown_ != nullptr &&
+            !shown_->isNull() && image_.Prepare(id)) {
             SetOutline(id);
-            m_image.Flush();
+            image_.Flush();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -199,21 +199,21 @@ bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
 
 bool LayeredPresenter::TakesExposure(WId window) const {
     const WId id = NativeWindow();
-    const QWindow* handle = m_window.windowHandle();
+    const QWindow* handle = window_.windowHandle();
     // Qt learns from exposures whether the window can be seen, so it gets them
     // until it knows; after that, what others uncover is put from here, past Qt's
     // paint machinery. A window that missed a frame is left to Qt and the next push.
     return id != 0 && window == id && handle != nullptr && handle->isExposed() &&
-           m_shown != nullptr && !m_shown->isNull() && m_putWindow == id;
+           shown_ != nullptr && !shown_->isNull() && putWindow_ == id;
 }
 
 void LayeredPresenter::WatchHandle() {
-    QWindow* handle = m_window.windowHandle();
-    if (handle != m_watchedHandle) {
-        if (m_watchedHandle != nullptr) {
-            m_watchedHandle->removeEventFilter(this);
+    QWindow* handle = window_.windowHandle();
+    if (handle != watchedHandle_) {
+        if (watchedHandle_ != nullptr) {
+            watchedHandle_->removeEventFilter(this);
         }
-        m_watchedHandle = handle;
+        watchedHandle_ = handle;
         if (handle != nullptr) {
             handle->installEventFilter(this);
         }
@@ -222,6 +222,6 @@ void LayeredPresenter::WatchHandle() {
 
 WId LayeredPresenter::NativeWindow() const {
     // QWindow::winId() would create the platform window; only ask an existing one.
-    const QWindow* window = m_window.windowHandle();
+    const QWindow* window = window_.windowHandle();
     return window != nullptr && window->handle() != nullptr ? window->winId() : 0;
 }

@@ -53,7 +53,7 @@ class LayeredPresenter : public FacePresenter {
     bool Push(const QImage& surface, std::span<const FaceRows> rows,
               bool regionMayHaveChanged = true);
 
-    bool CompositorActive() const override { return m_compositor.IsActive(); }
+    bool CompositorActive() const override { return compositor_.IsActive(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,24 +68,24 @@ class LayeredPresenter : public FacePresenter {
     bool SetOutline(WId window);
     void PutWhole(WId window);
 
-    QWidget& m_window;
-    QPointer<QWindow> m_watchedHandle;
-    CompositorWatch m_compositor;
-    const QImage* m_shown = nullptr;  // what the window holds, once put
-    X11WindowImage m_image;
-    AlphaRegion m_region;  // scratch for setting the outline whole
-    // The native window that holds all of *m_shown, 0 when it may have missed a frame.
-    WId m_putWindow = 0;
+    QWidget& window_;
+    QPointer<QWindow> watchedHandle_;
+    CompositorWatch compositor_;
+    const QImage* shown_ = nullptr;  // what the window holds, once put
+    X11WindowImage image_;
+    AlphaRegion region_;  // scratch for setting the outline whole
+    // The native window that holds all of *shown_, 0 when it may have missed a frame.
+    WId putWindow_ = 0;
     // The native window whose bounding shape is the image's outline, 0 for none.
-    WId m_shapedWindow = 0;
+    WId shapedWindow_ = 0;
     // Frames since the whole image was last put.
-    int m_sinceWhole = 0;
+    int sinceWhole_ = 0;
 
     // Push's own: the last surface, and its shown form.
-    QImage m_surface;
-    QImage m_pushed;
-    ShownChanges m_pushChanges;
+    QImage surface_;
+    QImage pushed_;
+    ShownChanges pushChanges_;
 
     // Last, so that it goes first: it calls on all of the above.
-    ExposureWatch m_exposures;
+    ExposureWatch exposures_;
 };

@@ -99,28 +99,28 @@ void RestackBelow(xcb_connection_t* c, xcb_window_t root, xcb_window_t window,
 
 }  // namespace
 
-ShowingDesktopKeeper::ShowingDesktopKeeper(QWindow* window) : QObject(window), m_window(window) {
+ShowingDesktopKeeper::ShowingDesktopKeeper(QWindow* window) : QObject(window), window_(window) {
     xcb_connection_t* c = QtX11Connection();
     if (c == nullptr || window == nullptr) {
         return;
     }
-    m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    m_showingDesktop = AtomNamed(c, "_NET_SHOWING_DESKTOP");
-    m_wmState = AtomNamed(c, "WM_STATE");
-    m_windowType = AtomNamed(c, "_NET_WM_WINDOW_TYPE");
-    m_normalType = AtomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
-    m_splashType = AtomNamed(c, "_NET_WM_WINDOW_TYPE_SPLASH");
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    showingDesktop_ = AtomNamed(c, "_NET_SHOWING_DESKTOP");
+    wmState_ = AtomNamed(c, "WM_STATE");
+    windowType_ = AtomNamed(c, "_NET_WM_WINDOW_TYPE");
+    normalType_ = AtomNamed(c, "_NET_WM_WINDOW_TYPE_NORMAL");
+    splashType_ = AtomNamed(c, "_NET_WM_WINDOW_TYPE_SPLASH");
     // Qt hears the root window's property changes already; the mask is only
     // widened, never replaced, as Qt's connection shares it.
     std::unique_ptr<xcb_get_window_attributes_reply_t, FreeDeleter> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr));
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
     if (attributes && (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
         const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
     }
-    m_withdrawWait.setSingleShot(true);
-    m_withdrawWait.setInterval(kWithdrawWaitMs);
-    connect(&m_withdrawWait, &QTimer::timeout, this, &ShowingDesktopKeeper::MapAgain);
+    withdrawWait_.setSingleShot(true);
+    withdrawWait_.setInterval(kWithdrawWaitMs);
+    connect(&withdrawWait_, &QTimer::timeout, this, &ShowingDesktopKeeper::MapAgain);
     // A clock started while the desktop is shown.
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (visible) {
@@ -131,7 +131,7 @@ ShowingDesktopKeeper::ShowingDesktopKeeper(QWindow* window) : QObject(window), m
 }
 
 ShowingDesktopKeeper::~ShowingDesktopKeeper() {
-    if (m_root != 0 && QCoreApplication::instance() != nullptr) {
+    if (root_ != 0 && QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 }
@@ -143,23 +143,23 @@ bool ShowingDesktopKeeper::nativeEventFilter(const QByteArray& eventType, void* 
         return false;
     }
     const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-    if (notify->window == m_root && notify->atom == m_showingDesktop) {
+    if (notify->window == root_ && notify->atom == showingDesktop_) {
         Follow();
-    } else if (m_splash && !m_withdrawing && notify->atom == m_windowType &&
-               notify->window == static_cast<xcb_window_t>(m_window->winId())) {
+    } else if (splash_ && !withdrawing_ && notify->atom == windowType_ &&
+               notify->window == static_cast<xcb_window_t>(window_->winId())) {
         // Qt writes the type again when the window's flags change (always on
         // top toggled); openbox would take the window for a normal one.
         xcb_connection_t* c = QtX11Connection();
-        if (!Items(ReadProperty(c, notify->window, m_windowType)).contains(m_splashType)) {
-            ReplaceWindowType(c, notify->window, m_normalType, m_splashType);
+        if (!Items(ReadProperty(c, notify->window, windowType_)).contains(splashType_)) {
+            ReplaceWindowType(c, notify->window, normalType_, splashType_);
             xcb_flush(c);
         }
-    } else if (!m_withdrawing && notify->atom == m_wmState &&
-               notify->window == static_cast<xcb_window_t>(m_window->winId()) &&
+    } else if (!withdrawing_ && notify->atom == wmState_ &&
+               notify->window == static_cast<xcb_window_t>(window_->winId()) &&
                notify->state == XCB_PROPERTY_NEW_VALUE) {
         ShowAgainIfIconified();
-    } else if (m_withdrawing && notify->atom == m_wmState &&
-               notify->window == static_cast<xcb_window_t>(m_window->winId()) &&
+    } else if (withdrawing_ && notify->atom == wmState_ &&
+               notify->window == static_cast<xcb_window_t>(window_->winId()) &&
                notify->state == XCB_PROPERTY_DELETE) {
         MapAgain();
     }
@@ -169,75 +169,75 @@ bool ShowingDesktopKeeper::nativeEventFilter(const QByteArray& eventType, void* 
 
 void ShowingDesktopKeeper::Follow() {
     xcb_connection_t* c = QtX11Connection();
-    if (c == nullptr || m_withdrawing || !m_window->isVisible()) {
+    if (c == nullptr || withdrawing_ || !window_->isVisible()) {
         return;
     }
-    const bool shown = FirstItem(ReadProperty(c, m_root, m_showingDesktop)) == 1;
+    const bool shown = FirstItem(ReadProperty(c, root_, showingDesktop_)) == 1;
     const bool splash = shown && WindowManagerName(c) == "Openbox";
-    if (splash == m_splash) {
+    if (splash == splash_) {
         return;
     }
-    m_splash = splash;
-    const auto window = static_cast<xcb_window_t>(m_window->winId());
-    ReplaceWindowType(c, window, splash ? m_normalType : m_splashType,
-                      splash ? m_splashType : m_normalType);
+    splash_ = splash;
+    const auto window = static_cast<xcb_window_t>(window_->winId());
+    ReplaceWindowType(c, window, splash ? normalType_ : splashType_,
+                      splash ? splashType_ : normalType_);
     // Mapped again, a window comes on top of the others; where it stood among
     // them is taken back when the desktop is hidden.
     if (splash) {
-        m_above = WindowAbove(c, m_root, window);
+        above_ = WindowAbove(c, root_, window);
     }
     // The manager drops the window's states when it lets the window go.
-    m_states = Items(ReadProperty(c, window, AtomNamed(c, "_NET_WM_STATE")));
-    m_desktop = Items(ReadProperty(c, window, AtomNamed(c, "_NET_WM_DESKTOP")));
+    states_ = Items(ReadProperty(c, window, AtomNamed(c, "_NET_WM_STATE")));
+    desktop_ = Items(ReadProperty(c, window, AtomNamed(c, "_NET_WM_DESKTOP")));
     // Handed back as the ICCCM has it: unmapped, and told so even when the
     // manager had unmapped it already for the shown desktop.
     xcb_unmap_window(c, window);
     xcb_unmap_notify_event_t unmapped{};
     unmapped.response_type = XCB_UNMAP_NOTIFY;
-    unmapped.event = m_root;
+    unmapped.event = root_;
     unmapped.window = window;
-    xcb_send_event(c, 0, m_root,
+    xcb_send_event(c, 0, root_,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&unmapped));
     xcb_flush(c);
-    m_withdrawing = true;
-    m_withdrawWait.start();
+    withdrawing_ = true;
+    withdrawWait_.start();
 }
 
 void ShowingDesktopKeeper::MapAgain() {
-    m_withdrawWait.stop();
-    m_withdrawing = false;
+    withdrawWait_.stop();
+    withdrawing_ = false;
     xcb_connection_t* c = QtX11Connection();
     if (c == nullptr) {
         return;
     }
-    const auto window = static_cast<xcb_window_t>(m_window->winId());
+    const auto window = static_cast<xcb_window_t>(window_->winId());
     // The states the window keeps, and on top as the window is now: it may have
     // been toggled while handed back.
     QList<std::uint32_t> kept;
     for (const char* name :
          {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"}) {
         const xcb_atom_t state = AtomNamed(c, name);
-        if (m_states.contains(state)) {
+        if (states_.contains(state)) {
             kept.append(state);
         }
     }
-    if (m_window->flags().testFlag(Qt::WindowStaysOnTopHint)) {
+    if (window_->flags().testFlag(Qt::WindowStaysOnTopHint)) {
         kept.append(AtomNamed(c, "_NET_WM_STATE_ABOVE"));
     }
-    m_states = kept;
-    WriteItems(c, window, "_NET_WM_STATE", XCB_ATOM_ATOM, m_states);
-    if (!m_desktop.isEmpty()) {
-        WriteItems(c, window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, m_desktop);
+    states_ = kept;
+    WriteItems(c, window, "_NET_WM_STATE", XCB_ATOM_ATOM, states_);
+    if (!desktop_.isEmpty()) {
+        WriteItems(c, window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, desktop_);
     }
     // Mapped again by the program, not by the user: not to be given the focus.
     const std::uint32_t noUserTime = 0;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, AtomNamed(c, "_NET_WM_USER_TIME"),
                         XCB_ATOM_CARDINAL, 32, 1, &noUserTime);
     xcb_map_window(c, window);
-    if (!m_splash && m_above != XCB_WINDOW_NONE) {
-        RestackBelow(c, m_root, window, m_above);
-        m_above = XCB_WINDOW_NONE;
+    if (!splash_ && above_ != XCB_WINDOW_NONE) {
+        RestackBelow(c, root_, window, above_);
+        above_ = XCB_WINDOW_NONE;
     }
     xcb_flush(c);
     // The desktop may have been shown or hidden again meanwhile.
@@ -246,12 +246,12 @@ void ShowingDesktopKeeper::MapAgain() {
 
 void ShowingDesktopKeeper::ShowAgainIfIconified() {
     xcb_connection_t* c = QtX11Connection();
-    const auto window = static_cast<xcb_window_t>(m_window->winId());
+    const auto window = static_cast<xcb_window_t>(window_->winId());
     // WM_STATE 3: iconic. IceWM iconifies even skip-taskbar windows on top for the
     // shown desktop, and maps one again on request without ending the shown desktop.
-    if (c == nullptr || !m_window->isVisible() ||
-        FirstItem(ReadProperty(c, m_root, m_showingDesktop)) != 1 ||
-        FirstItem(ReadProperty(c, window, m_wmState)) != 3 ||
+    if (c == nullptr || !window_->isVisible() ||
+        FirstItem(ReadProperty(c, root_, showingDesktop_)) != 1 ||
+        FirstItem(ReadProperty(c, window, wmState_)) != 3 ||
         !WindowManagerName(c).startsWith("IceWM")) {
         return;
     }

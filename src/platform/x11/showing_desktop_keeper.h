@@ -28,7 +28,7 @@ class ShowingDesktopKeeper : public QObject, private QAbstractNativeEventFilter 
     ~ShowingDesktopKeeper() override;
 
     // The window is mapped as a splash window for the shown desktop.
-    bool KeepsWindowShown() const { return m_splash; }
+    bool KeepsWindowShown() const { return splash_; }
 
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -39,19 +39,19 @@ class ShowingDesktopKeeper : public QObject, private QAbstractNativeEventFilter 
     // Mapped again where the manager iconified it for the shown desktop and lets it be.
     void ShowAgainIfIconified();
 
-    QWindow* m_window;
-    std::uint32_t m_root = 0;
-    std::uint32_t m_showingDesktop = 0;  // atoms
-    std::uint32_t m_wmState = 0;
-    std::uint32_t m_windowType = 0;
-    std::uint32_t m_normalType = 0;
-    std::uint32_t m_splashType = 0;
-    bool m_splash = false;
+    QWindow* window_;
+    std::uint32_t root_ = 0;
+    std::uint32_t showingDesktop_ = 0;  // atoms
+    std::uint32_t wmState_ = 0;
+    std::uint32_t windowType_ = 0;
+    std::uint32_t normalType_ = 0;
+    std::uint32_t splashType_ = 0;
+    bool splash_ = false;
     // Handed back, waiting for the window manager to withdraw it.
-    bool m_withdrawing = false;
-    std::uint32_t m_above = 0;       // the window just above, before the desktop was shown
-    QList<std::uint32_t> m_states;   // _NET_WM_STATE as it was when handed back
-    QList<std::uint32_t> m_desktop;  // _NET_WM_DESKTOP
+    bool withdrawing_ = false;
+    std::uint32_t above_ = 0;       // the window just above, before the desktop was shown
+    QList<std::uint32_t> states_;   // _NET_WM_STATE as it was when handed back
+    QList<std::uint32_t> desktop_;  // _NET_WM_DESKTOP
     // A manager that never answers the withdrawal does not keep the window unmapped.
-    QTimer m_withdrawWait;
+    QTimer withdrawWait_;
 };

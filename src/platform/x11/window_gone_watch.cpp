@@ -6,7 +6,7 @@
 #include <QMetaObject>
 
 WindowGoneWatch::WindowGoneWatch(QObject* parent, std::function<WId()> nativeWindow)
-    : QObject(parent), m_nativeWindow(std::move(nativeWindow)) {
+    : QObject(parent), nativeWindow_(std::move(nativeWindow)) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -17,19 +17,19 @@ WindowGoneWatch::~WindowGoneWatch() {
 }
 
 bool WindowGoneWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (m_reported || eventType != "xcb_generic_event_t") {
+    if (reported_ || eventType != "xcb_generic_event_t") {
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY) {
         return false;
     }
-    const WId window = m_nativeWindow();
+    const WId window = nativeWindow_();
     const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
     if (window == 0 || destroyed->window != static_cast<xcb_window_t>(window)) {
         return false;
     }
-    m_reported = true;
+    reported_ = true;
     // Not from inside Qt's event handling: whoever listens may close windows.
     QMetaObject::invokeMethod(this, &WindowGoneWatch::Gone, Qt::QueuedConnection);
     return false;

@@ -26,6 +26,6 @@ class WindowGoneWatch : public QObject, private QAbstractNativeEventFilter {
   private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    std::function<WId()> m_nativeWindow;
-    bool m_reported = false;
+    std::function<WId()> nativeWindow_;
+    bool reported_ = false;
 };

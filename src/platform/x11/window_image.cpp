@@ -52,29 +52,29 @@ X11WindowImage::~X11WindowImage() {
 
 void X11WindowImage::Release() {
     // The connection may be gone with the application already.
-    if (m_gc != 0 && m_connection != nullptr && QtX11Connection() == m_connection) {
-        xcb_free_gc(m_connection, m_gc);
+    if (gc_ != 0 && connection_ != nullptr && QtX11Connection() == connection_) {
+        xcb_free_gc(connection_, gc_);
     }
-    m_gc = 0;
-    m_window = 0;
-    m_eventMask = 0;
-    m_usable = false;
+    gc_ = 0;
+    window_ = 0;
+    eventMask_ = 0;
+    usable_ = false;
 }
 
 bool X11WindowImage::Prepare(WId window) {
-    if (m_usable && window != 0 && window == m_window) {
+    if (usable_ && window != 0 && window == window_) {
         return true;  // asked already: Qt's connection stays the application's
     }
     xcb_connection_t* connection = QtX11Connection();
     if (connection == nullptr || window == 0) {
         return false;
     }
-    if (connection == m_connection && window == m_window) {
-        return m_usable;
+    if (connection == connection_ && window == window_) {
+        return usable_;
     }
     Release();
-    m_connection = connection;
-    m_window = window;
+    connection_ = connection;
+    window_ = window;
 
     const auto id = static_cast<xcb_window_t>(window);
     const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, id);
@@ -91,32 +91,32 @@ bool X11WindowImage::Prepare(WId window) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
     const xcb_format_t* format = PixmapFormat(setup, geometry->depth);
-    m_depth = geometry->depth;
-    m_eventMask = attributes->your_event_mask;
+    depth_ = geometry->depth;
+    eventMask_ = attributes->your_event_mask;
     if (visual != nullptr && format != nullptr) {
-        m_layout.BitsPerPixel = format->bits_per_pixel;
-        m_layout.ScanlinePad = format->scanline_pad;
-        m_layout.MostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-        m_layout.RedMask = visual->red_mask;
-        m_layout.GreenMask = visual->green_mask;
-        m_layout.BlueMask = visual->blue_mask;
+        layout_.BitsPerPixel = format->bits_per_pixel;
+        layout_.ScanlinePad = format->scanline_pad;
+        layout_.MostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+        layout_.RedMask = visual->red_mask;
+        layout_.GreenMask = visual->green_mask;
+        layout_.BlueMask = visual->blue_mask;
         const std::uint32_t depthMask =
-            m_depth >= 32 ? 0xffffffffu : (std::uint32_t{1} << m_depth) - 1;
-        m_layout.AlphaMask =
+            depth_ >= 32 ? 0xffffffffu : (std::uint32_t{1} << depth_) - 1;
+        layout_.AlphaMask =
             depthMask & ~(visual->red_mask | visual->green_mask | visual->blue_mask);
     }
     const bool trueColour = visual != nullptr && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
                                                   visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR);
-    if (format == nullptr || !trueColour || !m_layout.IsSupported()) {
-        qCWarning(lcWindowImage) << "the clock window's pixel layout (depth" << m_depth
+    if (format == nullptr || !trueColour || !layout_.IsSupported()) {
+        qCWarning(lcWindowImage) << "the clock window's pixel layout (depth" << depth_
                                  << ") cannot be drawn";
         return false;
     }
 
-    m_gc = xcb_generate_id(connection);
+    gc_ = xcb_generate_id(connection);
     const std::uint32_t noExposures = 0;
-    xcb_create_gc(connection, m_gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    m_usable = true;
+    xcb_create_gc(connection, gc_, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    usable_ = true;
     return true;
 }
 
@@ -141,7 +141,7 @@ bool X11WindowImage::PutRect(WId window, const QImage& image, const QRect& rect)
 }
 
 bool X11WindowImage::Flush() {
-    return m_usable && m_connection != nullptr && xcb_flush(m_connection) > 0;
+    return usable_ && connection_ != nullptr && xcb_flush(connection_) > 0;
 }
 
 void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width, int top,
@@ -149,12 +149,12 @@ void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width
     if (top >= end || width <= 0) {
         return;
     }
-    const bool native = m_layout.IsNativeArgb32();
+    const bool native = layout_.IsNativeArgb32();
     const std::size_t rowBytes =
-        native ? static_cast<std::size_t>(width) * 4 : m_layout.BytesPerRow(width);
+        native ? static_cast<std::size_t>(width) * 4 : layout_.BytesPerRow(width);
     // A request longer than the server accepts would close the whole connection.
     const std::size_t header = sizeof(xcb_put_image_request_t);
-    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(m_connection)} * 4;
+    const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;
     // Whole rows of a 32-bit image lie one after the other, unless it wraps someone
     // else's padded memory; part of a row is copied out first.
     const bool whole = x == 0 && width == image.width();
@@ -166,24 +166,24 @@ void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width
         const int rows = std::min(perRequest, end - row);
         const std::uint8_t* data = image.constScanLine(row);
         if (!native) {
-            PackRows(image, row, rows, x, width, m_layout, m_packed);
-            data = m_packed.data();
+            PackRows(image, row, rows, x, width, layout_, packed_);
+            data = packed_.data();
         } else if (!direct) {
             const std::size_t pixels =
                 static_cast<std::size_t>(width) * static_cast<std::size_t>(rows);
-            if (m_part.size() < pixels) {
-                m_part.resize(pixels);  // kept: no clearing of a fresh buffer each put
+            if (part_.size() < pixels) {
+                part_.resize(pixels);  // kept: no clearing of a fresh buffer each put
             }
             for (int r = 0; r < rows; ++r) {
                 const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + r));
                 std::copy(line + x, line + x + width,
-                          m_part.begin() + static_cast<std::ptrdiff_t>(r) * width);
+                          part_.begin() + static_cast<std::ptrdiff_t>(r) * width);
             }
-            data = reinterpret_cast<const std::uint8_t*>(m_part.data());
+            data = reinterpret_cast<const std::uint8_t*>(part_.data());
         }
-        xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window),
-                      m_gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
-                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(row), 0, m_depth,
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window),
+                      gc_, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(row), 0, depth_,
                       static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)), data);
     }
 }

@@ -39,7 +39,7 @@ class X11WindowImage {
 
     // The event mask Qt gave the window (asked with its layout), 0 before the
     // first put or when unknown.
-    std::uint32_t EventMask() const { return m_eventMask; }
+    std::uint32_t EventMask() const { return eventMask_; }
     // Whether the window can be drawn into; asks the server the first time.
     bool Prepare(WId window);
 
@@ -47,13 +47,13 @@ class X11WindowImage {
     void Release();
     void QueueRows(WId window, const QImage& image, int x, int width, int top, int end);
 
-    xcb_connection_t* m_connection = nullptr;
-    WId m_window = 0;
-    std::uint32_t m_gc = 0;
-    std::uint8_t m_depth = 0;
-    std::uint32_t m_eventMask = 0;
-    bool m_usable = false;
-    X11PixelLayout m_layout;
-    std::vector<std::uint8_t> m_packed;  // rows in m_layout, when it is not ours
-    std::vector<std::uint32_t> m_part;   // a rectangle's pixels, one row after another
+    xcb_connection_t* connection_ = nullptr;
+    WId window_ = 0;
+    std::uint32_t gc_ = 0;
+    std::uint8_t depth_ = 0;
+    std::uint32_t eventMask_ = 0;
+    bool usable_ = false;
+    X11PixelLayout layout_;
+    std::vector<std::uint8_t> packed_;  // rows in layout_, when it is not ours
+    std::vector<std::uint32_t> part_;   // a rectangle's pixels, one row after another
 };
