@@ -5,8 +5,8 @@
 #include "config/config_dialog.h"
 #include "platform/file_paths.h"
 
-::AlarmTable& AlarmPageAppHost::AlarmTable() {
-    return app_.AlarmTable;
+AlarmTable& AlarmPageAppHost::Alarms() {
+    return app_.Alarms;
 }
 
 std::int32_t& AlarmPageAppHost::AlarmCount() {
@@ -18,12 +18,12 @@ std::int32_t& AlarmPageAppHost::TipAlarmIndex() {
 }
 
 std::int32_t AlarmPageAppHost::TimeFormat() const {
-    return app_.ClockSettings.TimeFormat;
+    return app_.Settings.TimeFormat;
 }
 
 bool AlarmPageAppHost::SaveAlarms() {
     // Saved from the alarm page: its message shows over the settings dialog.
-    return SaveAlarmsOrWarn(app_.AlarmFilePath, app_.AlarmTable, app_.AlarmCount, app_.Dialog);
+    return SaveAlarmsOrWarn(app_.AlarmFilePath, app_.Alarms, app_.AlarmCount, app_.Dialog);
 }
 
 bool AlarmPageAppHost::PathExists(const QString& path) const {

@@ -10,7 +10,7 @@ class AlarmPageAppHost : public AlarmPageHost {
   public:
     explicit AlarmPageAppHost(ClockApp& app) : app_(app) {}
 
-    ::AlarmTable& AlarmTable() override;
+    AlarmTable& Alarms() override;
     std::int32_t& AlarmCount() override;
     std::int32_t& TipAlarmIndex() override;
     std::int32_t TimeFormat() const override;

@@ -16,9 +16,9 @@ namespace {
 // The clock's monitor: MonitorID's entry of the monitor table, else the
 // primary screen (a table not filled, or an id the table does not hold).
 QRect ClockMonitor(const ClockApp& app) {
-    const std::int32_t id = app.ClockSettings.MonitorID;
-    if (id >= 0 && id < app.MonitorTable.Count) {
-        const ScreenRect& m = app.MonitorTable.Entries[id].Monitor;
+    const std::int32_t id = app.Settings.MonitorID;
+    if (id >= 0 && id < app.Monitors.Count) {
+        const ScreenRect& m = app.Monitors.Entries[id].Monitor;
         return QRect(QPoint(m.Left, m.Top), QPoint(m.Right - 1, m.Bottom - 1));
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -30,7 +30,7 @@ void OpenNotice(ClockApp& app) {
         return;
     }
     app.Notice = new AlarmNotice(
-        TipSources{app.AlarmTable, app.TipAlarmIndex, app.ClockName, app.ClockSettings.TimeFormat,
+        TipSources{app.Alarms, app.TipAlarmIndex, app.ClockName, app.Settings.TimeFormat,
                    app.DataFolder, [](const QString& path) { return PathExists(path); },
                    app.AlarmSoundPath, *app.Services.Sound, *app.Services.Actions,
                    [&app] { return ClockMonitor(app); }});
@@ -43,22 +43,22 @@ void OpenNotice(ClockApp& app) {
 void LoadAlarmFile(ClockApp& app) {
     // This clock runs alone by now: what a save ended before its rename left is litter.
     RemoveUnfinishedSaves(app.AlarmFilePath);
-    LoadAlarmsOrWarn(app.AlarmFilePath, app.AlarmTable, app.AlarmCount);
+    LoadAlarmsOrWarn(app.AlarmFilePath, app.Alarms, app.AlarmCount);
 }
 
 void AlarmTick(ClockApp& app) {
     if (app.AlarmCount == 0 || !app.Window) {
         return;
     }
-    const std::int32_t due = AlarmDue(app.AlarmTable, app.AlarmCount,
-                                      app.Window->CurrentZoneTime(), app.LastAlarmMinute);
+    const std::int32_t due = AlarmDue(app.Alarms, app.AlarmCount,
+                                      app.Window->CurrentZoneTime(), app.LastAlarm);
     if (due >= 0) {
-        ProcessAlarm(app, due);
+        RingAlarm(app, due);
     }
 }
 
-void ProcessAlarm(ClockApp& app, int alarmNo) {
-    const AlarmDispatch dispatch = ::ProcessAlarm(app.AlarmTable, alarmNo, app.TipAlarmIndex);
+void RingAlarm(ClockApp& app, int alarmNo) {
+    const AlarmDispatch dispatch = ProcessAlarm(app.Alarms, alarmNo, app.TipAlarmIndex);
     switch (dispatch.What) {
         case AlarmDispatch::OpenFile:
             if (app.Services.Shell && !dispatch.Target.isEmpty()) {

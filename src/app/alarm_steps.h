@@ -12,7 +12,7 @@ void LoadAlarmFile(ClockApp& app);
 void AlarmTick(ClockApp& app);
 
 // The alarm `alarmNo` fires: its file opened, or the notice shown or taken over.
-void ProcessAlarm(ClockApp& app, int alarmNo);
+void RingAlarm(ClockApp& app, int alarmNo);
 
 // The notice, when one is open, closed with its sound.
 void CloseNotice(ClockApp& app);

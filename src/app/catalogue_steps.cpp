@@ -23,7 +23,7 @@
 
 
 void LoadCatalogue(ClockApp& app) {
-    LoadCatalogue(app.Registry, app.ClockCatalogue, [&app](const QString& caption) {
+    LoadCatalogue(app.Reg, app.Catalogue, [&app](const QString& caption) {
         return app.Services.Windows ? FindClockWindow(*app.Services.Windows, app.ClockName, caption)
                                     : WindowHandle{0};
     });
@@ -64,16 +64,16 @@ std::optional<ScreenRect> StoredFace(const Registry& registry, const QString& na
 
 // Beside this clock, on its monitor, clear of the other clocks' stored places.
 NewClockStoredPlace PlaceForNewClock(const ClockApp& app) {
-    const std::int32_t side = FaceSide(app.FaceGeometry);
-    const std::int32_t x = app.ClockSettings.Left / app.TwipsPerPixelX;
-    const std::int32_t y = app.ClockSettings.Top / app.TwipsPerPixelY;
+    const std::int32_t side = FaceSide(app.Geometry);
+    const std::int32_t x = app.Settings.Left / app.TwipsPerPixelX;
+    const std::int32_t y = app.Settings.Top / app.TwipsPerPixelY;
     const ScreenRect adder{x, y, x + side, y + side};
     std::vector<ScreenRect> taken{adder};
-    for (std::int32_t k = 0; k < app.ClockCatalogue.CatalogueCount; ++k) {
-        const QString name = TrimAtNull(app.ClockCatalogue.Entries[k].Name);
+    for (std::int32_t k = 0; k < app.Catalogue.CatalogueCount; ++k) {
+        const QString name = TrimAtNull(app.Catalogue.Entries[k].Name);
         if (name.compare(app.ClockName, Qt::CaseInsensitive) != 0 &&
             !CommandLineNameRefusal(name, true)) {
-            if (const std::optional<ScreenRect> face = StoredFace(app.Registry, name)) {
+            if (const std::optional<ScreenRect> face = StoredFace(app.Reg, name)) {
                 taken.push_back(*face);
             }
         }
@@ -81,11 +81,11 @@ NewClockStoredPlace PlaceForNewClock(const ClockApp& app) {
     ClockSettings fresh{};
     ResetSettings(fresh, true);
     const ScreenRect work =
-        WorkAreaOf(app.MonitorTable, app.ClockSettings.MonitorID,
+        WorkAreaOf(app.Monitors, app.Settings.MonitorID,
                    app.Services.Display->PrimaryWorkArea());
     const NewClockPlacement place =
         NewClockPlace(adder, FaceSide(ComputeFaceGeometry(fresh)), work, taken);
-    return {Twips(place.Left), Twips(place.Top), app.ClockSettings.MonitorID};
+    return {Twips(place.Left), Twips(place.Top), app.Settings.MonitorID};
 }
 
 }  // namespace
@@ -94,11 +94,11 @@ bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneInde
     // A clock added from one on "自动" follows its zone's rules too; the others
     // get no time standard, which reads as standard time.
     std::optional<std::int32_t> timeStandard;
-    if (app.ClockSettings.TimeStandard == kTimeStandardAuto) {
+    if (app.Settings.TimeStandard == kTimeStandardAuto) {
         timeStandard = kTimeStandardAuto;
     }
     const AddClockResult result = AddClock(
-        app.Registry, app.ClockCatalogue, typedName, TimeZoneIndex,
+        app.Reg, app.Catalogue, typedName, TimeZoneIndex,
         [&app](const QString& name) { return StartClockProcess(app.ProgramFile, name); },
         timeStandard, PlaceForNewClock(app));
     if (result.Refusal) {
@@ -112,7 +112,7 @@ bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneInde
 }
 
 void RemoveClock(ClockApp& app, const QString& name) {
-    RemoveClock(app.Registry, *app.Services.Autorun, name);
+    RemoveClock(app.Reg, *app.Services.Autorun, name);
 }
 
 bool ClockEnded(ClockApp& app, const QString& name) {

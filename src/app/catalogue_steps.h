@@ -9,13 +9,13 @@ class ClockApp;
 // The catalogue of clocks as start-up and the clock manager page use it. Each
 // entry's Window tells whether that clock ran at the load (ClockRuns).
 
-// Rebuilds app.ClockCatalogue from the store and looks up every clock's window,
+// Rebuilds app.Catalogue from the store and looks up every clock's window,
 // which brings each running clock to the front.
 void LoadCatalogue(ClockApp& app);
 
 // Records, prepares and starts the clock `typedName` (trimmed) with the zone row
 // `TimeZoneIndex`, or shows why not (title "Quorv Clock Error") and writes
-// nothing. Checked against app.ClockCatalogue as last loaded; the caller loads it
+// nothing. Checked against app.Catalogue as last loaded; the caller loads it
 // again once the new clock's window had time to appear. true when it started.
 bool AddClock(ClockApp& app, const QString& typedName, std::int32_t TimeZoneIndex);
 

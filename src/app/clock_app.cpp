@@ -8,7 +8,7 @@
 
 ClockApp::ClockApp(PlatformServices services)
     : Services(std::move(services)),
-      Registry(*Services.Store),
+      Reg(*Services.Store),
       ProgramFile(LaunchableProgramPath()) {}
 
 ClockApp::~ClockApp() {

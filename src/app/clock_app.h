@@ -39,7 +39,7 @@ class ClockApp {
     ClockApp& operator=(const ClockApp&) = delete;
 
     PlatformServices Services;
-    ::Registry Registry;
+    Registry Reg;
 
     // The clock this process runs; set once during start-up.
     QString ClockName;
@@ -47,14 +47,14 @@ class ClockApp {
     // What starts this program again (other clocks, autostart): the AppImage it
     // runs from, else its own real path.
     QString ProgramFile;
-    ::ClockCatalogue ClockCatalogue;
+    ClockCatalogue Catalogue;
 
     QString AppFolder;       // the program's folder, ending in "/"
     QString DataFolder;      // where alarm files and alarm.wav live, ending in "/"
     QString AlarmSoundPath;  // the sound an alarm plays
     QString AlarmFilePath;   // this clock's alarms
 
-    ::ClockSettings ClockSettings;
+    ClockSettings Settings;
     // Set when the last load could not read the store (held by another program,
     // damaged): the record is then defaults, and saving it would overwrite the
     // clock's real settings, so it is not saved until a load succeeds.
@@ -63,9 +63,9 @@ class ClockApp {
     // signal) must not write defaults over the clock's settings.
     bool ClockSettingsLoaded = false;
     std::int32_t TimeZoneIndex = 0;
-    ::TimeZoneTable TimeZoneTable{};
+    TimeZoneTable ZoneTable{};
     // The rules of the rows' zones, read as they are first asked for.
-    ::ZoneRules ZoneRules;
+    ZoneRules Rules;
     std::int32_t LocalBiasMinutes = 0;
     std::int32_t LocalZoneState = 0;
 
@@ -73,18 +73,18 @@ class ClockApp {
     // screen's scaling, so saved places do not move with it.
     std::int32_t TwipsPerPixelX = 15;
     std::int32_t TwipsPerPixelY = 15;
-    ::FaceGeometry FaceGeometry;
-    ::DrawingTools DrawingTools;
-    ::FacePictures FacePictures;
-    ::ButtonSprite ButtonSprite;
-    ::MonitorTable MonitorTable;
+    FaceGeometry Geometry;
+    DrawingTools Tools;
+    FacePictures Pictures;
+    ButtonSprite Buttons;
+    MonitorTable Monitors;
 
-    ::AlarmTable AlarmTable{};
+    AlarmTable Alarms{};
     std::int32_t AlarmCount = 0;
     // The alarm the notice window shows; -1 for none.
     std::int32_t TipAlarmIndex = -1;
     // The zone minute an alarm last fired in; none yet.
-    std::optional<::LastAlarmMinute> LastAlarmMinute;
+    std::optional<LastAlarmMinute> LastAlarm;
 
     // Set when ExitClock has begun, so it runs once whoever asks.
     bool ExitClockBegun = false;

@@ -8,7 +8,7 @@
 #include "settings/autorun.h"
 
 ClockSettings& ClockConfigHost::Settings() {
-    return app_.ClockSettings;
+    return app_.Settings;
 }
 
 std::int32_t& ClockConfigHost::TimeZoneIndex() {
@@ -16,24 +16,24 @@ std::int32_t& ClockConfigHost::TimeZoneIndex() {
 }
 
 const TimeZoneTable& ClockConfigHost::ZoneTable() const {
-    return app_.TimeZoneTable;
+    return app_.ZoneTable;
 }
 
 void ClockConfigHost::StoreTimeZoneIndex() {
     const std::int32_t index = app_.TimeZoneIndex;
     const QString text = index < 0 ? QString::number(index) : u' ' + QString::number(index);
-    app_.Registry.WriteRegValue(ClockRegistryPath(app_.ClockName), QStringLiteral("TimeZoneIndex"),
+    app_.Reg.WriteRegValue(ClockRegistryPath(app_.ClockName), QStringLiteral("TimeZoneIndex"),
                                 text, REG_DWORD);
 }
 
 std::int32_t ClockConfigHost::AutorunState() {
     return ::AutorunState(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName,
-                          app_.ClockSettings.Autorun);
+                          app_.Settings.Autorun);
 }
 
 void ClockConfigHost::UpdateAutorun(bool changedByUser) {
     ::UpdateAutorun(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName,
-                    app_.ClockSettings.Autorun, changedByUser);
+                    app_.Settings.Autorun, changedByUser);
 }
 
 void ClockConfigHost::ReapplySettings() {

@@ -12,7 +12,7 @@ const QString& ClockManagerAppHost::ClockName() const {
 }
 
 const ClockCatalogue& ClockManagerAppHost::Catalogue() const {
-    return app_.ClockCatalogue;
+    return app_.Catalogue;
 }
 
 void ClockManagerAppHost::LoadCatalogue() {

@@ -4,7 +4,7 @@
 #include "app/zone_time_steps.h"
 
 const ClockSettings& ClockWindowAppHost::Settings() const {
-    return app_.ClockSettings;
+    return app_.Settings;
 }
 
 OleDate ClockWindowAppHost::ZoneTimeNow() {
@@ -12,42 +12,42 @@ OleDate ClockWindowAppHost::ZoneTimeNow() {
 }
 
 const FaceGeometry& ClockWindowAppHost::Geometry() const {
-    return app_.FaceGeometry;
+    return app_.Geometry;
 }
 
 const DrawingTools& ClockWindowAppHost::Tools() const {
-    return app_.DrawingTools;
+    return app_.Tools;
 }
 
 const ButtonSprite& ClockWindowAppHost::Sprite() const {
-    return app_.ButtonSprite;
+    return app_.Buttons;
 }
 
 const FacePictures& ClockWindowAppHost::Pictures() const {
-    return app_.FacePictures;
+    return app_.Pictures;
 }
 
 const MonitorTable& ClockWindowAppHost::Monitors() const {
-    return app_.MonitorTable;
+    return app_.Monitors;
 }
 
 void ClockWindowAppHost::TakeMonitors(std::span<const MonitorInfo> monitors) {
-    FillMonitorTable(app_.MonitorTable, monitors);
+    FillMonitorTable(app_.Monitors, monitors);
 }
 
 void ClockWindowAppHost::SetPlace(std::int32_t left, std::int32_t top) {
-    app_.ClockSettings.Left = left;
-    app_.ClockSettings.Top = top;
+    app_.Settings.Left = left;
+    app_.Settings.Top = top;
 }
 
 void ClockWindowAppHost::SetMonitorID(std::int32_t monitorId) {
-    app_.ClockSettings.MonitorID = monitorId;
+    app_.Settings.MonitorID = monitorId;
 }
 
 void ClockWindowAppHost::SetAlwaysOnTop(std::int32_t alwaysOnTop) {
-    app_.ClockSettings.AlwaysOnTop = alwaysOnTop;
+    app_.Settings.AlwaysOnTop = alwaysOnTop;
 }
 
 void ClockWindowAppHost::SetDisplayScale(std::int32_t displayScale) {
-    app_.ClockSettings.DisplayScale = displayScale;
+    app_.Settings.DisplayScale = displayScale;
 }

@@ -25,7 +25,7 @@ QPainterFaceGraphics* Surface(ClockApp& app) {
 void InitScreenMetrics(ClockApp& app) {
     app.TwipsPerPixelX = 15;
     app.TwipsPerPixelY = 15;
-    app.FaceGeometry = ComputeFaceGeometry(app.ClockSettings);
+    app.Geometry = ComputeFaceGeometry(app.Settings);
 }
 
 void CreateClockWindow(ClockApp& app) {
@@ -56,43 +56,43 @@ void CreateClockWindow(ClockApp& app) {
                      [&app] { AlarmTick(app); });
 }
 
-void CreateDrawingTools(ClockApp& app) {
+void MakeClockTools(ClockApp& app) {
     QPainterFaceGraphics* surface = Surface(app);
     if (surface == nullptr) {
         return;
     }
-    ::CreateDrawingTools(*surface, app.ClockSettings, app.DrawingTools);
-    CreateFacePictures(*surface, app.FaceGeometry, app.DrawingTools, app.FacePictures);
+    CreateDrawingTools(*surface, app.Settings, app.Tools);
+    CreateFacePictures(*surface, app.Geometry, app.Tools, app.Pictures);
 }
 
-void DeleteDrawingTools(ClockApp& app) {
-    DeleteFacePictures(app.FacePictures);
-    ::DeleteDrawingTools(app.DrawingTools);
+void FreeClockTools(ClockApp& app) {
+    DeleteFacePictures(app.Pictures);
+    DeleteDrawingTools(app.Tools);
 }
 
-void LoadButtonSprite(ClockApp& app) {
+void LoadClockButtons(ClockApp& app) {
     if (QPainterFaceGraphics* surface = Surface(app)) {
-        ::LoadButtonSprite(*surface, app.ButtonSprite);
+        LoadButtonSprite(*surface, app.Buttons);
     }
 }
 
-void DisposeImages(ClockApp& app) {
-    ::DisposeImages(app.ButtonSprite);
+void FreeClockButtons(ClockApp& app) {
+    DisposeImages(app.Buttons);
 }
 
 void ReapplySettings(ClockApp& app) {
-    DeleteDrawingTools(app);
+    FreeClockTools(app);
     SaveClockSettings(app);
     if (app.Window) {
         app.Window->DeleteGraphic();
     }
     LoadClockSettings(app);
-    app.FaceGeometry = ComputeFaceGeometry(app.ClockSettings);
+    app.Geometry = ComputeFaceGeometry(app.Settings);
     if (!app.Window) {
         return;
     }
     app.Window->IniForm();
-    CreateDrawingTools(app);
+    MakeClockTools(app);
     app.Window->show();
     app.Window->ApplyStacking();
     app.Window->RequestFrame();

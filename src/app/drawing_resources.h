@@ -10,11 +10,11 @@ void InitScreenMetrics(ClockApp& app);
 // The clock window, sized and placed, with its surface (IniForm).
 void CreateClockWindow(ClockApp& app);
 // The pens and brushes from the settings, then the parts drawn ahead from them.
-void CreateDrawingTools(ClockApp& app);
-void DeleteDrawingTools(ClockApp& app);
+void MakeClockTools(ClockApp& app);
+void FreeClockTools(ClockApp& app);
 // The button image from the program's resources.
-void LoadButtonSprite(ClockApp& app);
-void DisposeImages(ClockApp& app);
+void LoadClockButtons(ClockApp& app);
+void FreeClockButtons(ClockApp& app);
 
 // After the settings changed in memory: saved, loaded again through the defaults
 // and limits, then geometry, window, surface and tools made anew for them.

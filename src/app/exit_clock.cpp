@@ -20,9 +20,9 @@ namespace {
 // However long other programs hold the settings store, a clock ends within this.
 constexpr auto kStoreWaitAtExit = std::chrono::seconds(3);
 
-void UpdateAutorun(ClockApp& app) {
-    ::UpdateAutorun(*app.Services.Autorun, app.ProgramFile, app.ClockName,
-                    app.ClockSettings.Autorun);
+// The autostart entry as the stored Autorun says, not replacing the user's own.
+void KeepAutostartEntry(ClockApp& app) {
+    UpdateAutorun(*app.Services.Autorun, app.ProgramFile, app.ClockName, app.Settings.Autorun);
 }
 
 // The notice first, then the menu, the about box and the clock window, which
@@ -93,9 +93,9 @@ void ExitClock(ClockApp& app, bool save) {
     }
     app.ExitClockBegun = true;
     app.Services.Store->BoundWaits(kStoreWaitAtExit);
-    DisposeImages(app);
-    UpdateAutorun(app);
-    DeleteDrawingTools(app);
+    FreeClockButtons(app);
+    KeepAutostartEntry(app);
+    FreeClockTools(app);
     if (save) {
         SaveClockSettings(app);
     }

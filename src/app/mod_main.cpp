@@ -23,11 +23,9 @@
 #include "common/clock_identity.h"
 #include "common/product_links.h"
 #include "common/trim_at_null.h"
-#include "common/windows_version.h"
 #include "config/find_clock_window.h"
 #include "config/clock_chooser.h"
 #include "platform/file_paths.h"
-#include "platform/os_version.h"
 #include "platform/working_set.h"
 #include "settings/clock_names.h"
 #include "settings/install_record.h"
@@ -47,15 +45,15 @@ constexpr auto kStoreWaitAtStart = std::chrono::seconds(3);
 constexpr auto kOtherStartWait = std::chrono::seconds(5);
 constexpr auto kOtherStartPoll = std::chrono::milliseconds(50);
 
-// 1. The machine's zone bias.
-void GetLocalBias(ClockApp& app) {
-    app.LocalBiasMinutes = ::GetLocalBias(*app.Services.Time, app.LocalZoneState);
+// The machine's zone bias, before anything reads the time.
+void ReadMachineBias(ClockApp& app) {
+    app.LocalBiasMinutes = ReadLocalBias(*app.Services.Time, app.LocalZoneState);
 }
 
-// 2. The user-interface toolkit. The application name is the window class, and
+// The user-interface toolkit. The application name is the window class, and
 // must be set before the first window exists. false when there is no display
 // (said on standard error); nothing has been written then.
-bool InitControlClasses(std::unique_ptr<QApplication>& gui, char* programPath) {
+bool CreateApplication(std::unique_ptr<QApplication>& gui, char* programPath) {
     QCoreApplication::setApplicationName(QString::fromUtf16(kClockWindowClass));
     QCoreApplication::setApplicationVersion(ProgramVersionText());
     QString failure;
@@ -87,7 +85,7 @@ void CatchEndOfSession(ClockApp& app) {
     });
 }
 
-// 3.
+// The clock's name: the command line's arguments, as one text.
 void ReadClockName(ClockApp& app, const QStringList& arguments) {
     app.ClockName = TrimAtNull(ArgumentText(arguments));
 }
@@ -109,21 +107,21 @@ bool AcceptClockName(const ClockApp& app, bool decoded) {
     return false;
 }
 
-// 4. The catalogue of clocks, which also brings every running clock to the front.
+// The catalogue of clocks, which also brings every running clock to the front.
 void LoadClockCatalogue(ClockApp& app) {
     LoadCatalogue(app);
 }
 
-// 5. Without a name: the only clock there is, else the one chosen.
+// Without a name: the only clock there is, else the one chosen.
 void ChooseClockName(ClockApp& app) {
     if (!app.ClockName.isEmpty()) {
         return;
     }
-    if (app.ClockCatalogue.CatalogueCount <= 1) {
+    if (app.Catalogue.CatalogueCount <= 1) {
         app.ClockName = QString::fromUtf16(kDefaultClockName);
         return;
     }
-    app.ClockName = ChooseClock(app.ClockCatalogue);
+    app.ClockName = ChooseClock(app.Catalogue);
 }
 
 // The display another process of this clock recorded in the clock's lock, when
@@ -144,7 +142,7 @@ void ReportOtherDisplay(const ClockApp& app, const QString& display) {
     box.exec();
 }
 
-// 6. A running clock of this name is brought to the front instead. The lock
+// A running clock of this name is brought to the front instead. The lock
 // covers two starts at the same moment, which would otherwise both find no
 // window: the one that cannot take it waits for the other's window. The lock is
 // the user's and the window lookup this display's, so the lock also records the
@@ -180,55 +178,40 @@ std::optional<int> ClockAlreadyRuns(ClockApp& app) {
     return 0;
 }
 
-// 7. The display: checked before anything else, see main().
-
-// 9. false when the process is to end.
-bool CheckWindowsVersion() {
-    const std::optional<OsVersionInfo> version = GetVersionEx();
-    if (!version) {
-        return true;
-    }
-    const std::optional<QString> refusal = VersionRefusalText(*version);
-    if (!refusal) {
-        return true;
-    }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning !"), *refusal, QMessageBox::Ok);
-    box.exec();
-    return false;
-}
-
-// 10.
-void WriteInstallRecord(ClockApp& app) {
+// The install record: the running program and its version; the FAQ page on the
+// first run.
+void RecordInstall(ClockApp& app) {
     const QString appPath = app.AppFolder.isEmpty()
                                 ? QString()
                                 : app.AppFolder + QFileInfo(ExecutableFilePath()).fileName();
-    ::WriteInstallRecord(
-        app.Registry, [&app](const QString& page) { app.Services.Shell->Open(page); }, appPath);
+    WriteInstallRecord(
+        app.Reg, [&app](const QString& page) { app.Services.Shell->Open(page); }, appPath);
 }
 
-// 11. Asked off the user-interface thread and not waited for; the forced power
-// actions ask again and report their failure.
+// The shutdown privilege, asked off the user-interface thread and not waited for;
+// the forced power actions ask again and report their failure.
 void AdjustPrivilege(ClockApp& app) {
     app.Services.Power->AdjustPrivilege(SE_SHUTDOWN_PRIVILEGE, true, {});
 }
 
-// 12.
+// The built-in alarm sound, written where alarms find it.
 void WriteAlarmSound(ClockApp& app) {
     WriteResourceFile(app.AlarmSoundPath, QStringLiteral("ALARM"));
 }
 
-// 13. This clock's alarms.
+// This clock's alarms.
 void LoadAlarms(ClockApp& app) {
     LoadAlarmFile(app);
 }
-// 14.
-void InitTimeZoneTable(ClockApp& app) {
-    ::InitTimeZoneTable(app.TimeZoneTable);
+
+// The zone table's rows.
+void LoadZoneTable(ClockApp& app) {
+    InitTimeZoneTable(app.ZoneTable);
 }
 
-// 18. The monitor list; a saved monitor that is gone puts the clock on the first.
-void EnumerateMonitors(ClockApp& app) {
-    ::EnumerateMonitors(app.MonitorTable, app.Services.Display->List(), app.ClockSettings,
+// The monitor list; a saved monitor that is gone puts the clock on the first.
+void ListMonitors(ClockApp& app) {
+    EnumerateMonitors(app.Monitors, app.Services.Display->List(), app.Settings,
                         app.TwipsPerPixelX, app.TwipsPerPixelY);
 }
 
@@ -238,8 +221,8 @@ int Main(const CommandLine& commandLine) {
     std::unique_ptr<QApplication> gui;  // outlives every window of the clock
     ClockApp app(CreatePlatformServices());
 
-    GetLocalBias(app);
-    if (!InitControlClasses(gui, commandLine.ProgramPath)) {
+    ReadMachineBias(app);
+    if (!CreateApplication(gui, commandLine.ProgramPath)) {
         return 1;
     }
     CatchEndOfSession(app);
@@ -261,22 +244,19 @@ int Main(const CommandLine& commandLine) {
         return *status;
     }
     InitPaths(app);
-    if (!CheckWindowsVersion()) {
-        return 1;
-    }
-    WriteInstallRecord(app);
+    RecordInstall(app);
     AdjustPrivilege(app);
     WriteAlarmSound(app);
     LoadAlarms(app);
-    InitTimeZoneTable(app);
-    LoadClockSettings(app);  // 15.
+    LoadZoneTable(app);
+    LoadClockSettings(app);
     const SaveOnDisplayLoss saveOnDisplayLoss(app);
-    InitScreenMetrics(app);  // 16.
+    InitScreenMetrics(app);
     app.TipAlarmIndex = -1;
-    EnumerateMonitors(app);
-    CreateClockWindow(app);   // 19.
-    CreateDrawingTools(app);  // 20.
-    LoadButtonSprite(app);    // 21.
+    ListMonitors(app);
+    CreateClockWindow(app);
+    MakeClockTools(app);
+    LoadClockButtons(app);
     TrimWorkingSet();
     QCoreApplication::processEvents();
     if (app.ExitClockBegun) {

@@ -22,7 +22,7 @@ void OpenConfigDialog(ClockApp& app) {
     auto* dialog = new ConfigDialog(std::make_unique<ClockConfigHost>(app), nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     app.Dialog = dialog;
-    QObject::connect(dialog, &::ConfigDialog::AboutRequested, dialog, [&app] { OpenAboutBox(app); });
+    QObject::connect(dialog, &ConfigDialog::AboutRequested, dialog, [&app] { OpenAboutBox(app); });
     dialog->Load();
     CentreDialog(*dialog, app.Window.get());
     dialog->show();

@@ -13,12 +13,12 @@ Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtWarningMsg)
 }  // namespace
 
 void LoadClockSettings(ClockApp& app) {
-    const std::uint64_t faults = app.Registry.Store().FaultCount();
+    const std::uint64_t faults = app.Reg.Store().FaultCount();
     NewClockZone machine(LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState});
     machine.RowWithMachineRules = [&app] { return RowWithMachineRules(app); };
-    LoadSettings(app.Registry, app.ClockName, app.TimeZoneTable, machine, app.ClockSettings,
+    LoadSettings(app.Reg, app.ClockName, app.ZoneTable, machine, app.Settings,
                  app.TimeZoneIndex);
-    app.SettingsUnread = app.Registry.Store().FaultCount() != faults;
+    app.SettingsUnread = app.Reg.Store().FaultCount() != faults;
     app.ClockSettingsLoaded = true;
 }
 
@@ -33,7 +33,7 @@ void SaveClockSettings(ClockApp& app) {
                "defaults in their place would overwrite them";
         return;
     }
-    SaveSettings(app.Registry, app.ClockName, app.ClockSettings, app.TimeZoneIndex);
+    SaveSettings(app.Reg, app.ClockName, app.Settings, app.TimeZoneIndex);
 }
 
 void StoreWindowSettings(ClockApp& app) {
@@ -41,7 +41,7 @@ void StoreWindowSettings(ClockApp& app) {
     if (app.ExitClockBegun) {
         return;
     }
-    StoreSettingFields(app.Registry, app.ClockName, app.ClockSettings,
+    StoreSettingFields(app.Reg, app.ClockName, app.Settings,
                        {&ClockSettings::Left, &ClockSettings::Top, &ClockSettings::MonitorID,
                         &ClockSettings::AlwaysOnTop, &ClockSettings::DisplayScale});
 }

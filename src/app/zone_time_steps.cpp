@@ -19,11 +19,11 @@ std::int64_t UtcSeconds(std::int64_t epochMilliseconds) {
 
 OleDate ReadZoneTime(ClockApp& app) {
     LocalTimeSource& time = *app.Services.Time;
-    app.LocalBiasMinutes = GetLocalBias(time, app.LocalZoneState);
+    app.LocalBiasMinutes = ReadLocalBias(time, app.LocalZoneState);
     const MachineNow now{time.LocalNow(), UtcSeconds(time.EpochMilliseconds()),
                          app.LocalBiasMinutes, app.LocalZoneState};
-    return ComputeZoneTime(now, app.ClockSettings,
-                           ClockZone{app.TimeZoneTable, app.TimeZoneIndex, app.ZoneRules});
+    return ComputeZoneTime(now, app.Settings,
+                           ClockZone{app.ZoneTable, app.TimeZoneIndex, app.Rules});
 }
 
 std::int32_t RowWithMachineRules(ClockApp& app) {
@@ -39,5 +39,5 @@ std::int32_t RowWithMachineRules(ClockApp& app) {
     }
     machine.January = *january;
     machine.July = *july;
-    return RowWithOffsets(app.TimeZoneTable, app.ZoneRules, machine);
+    return RowWithOffsets(app.ZoneTable, app.Rules, machine);
 }

@@ -18,7 +18,7 @@ QString WithoutTrailingSpaces(const QString& text) {
 }  // namespace
 
 void AlarmPageRules::RefreshAlarmList() {
-    const ::AlarmTable& table = host_.AlarmTable();
+    const AlarmTable& table = host_.Alarms();
     const std::int32_t count = std::clamp<std::int32_t>(host_.AlarmCount(), 0, kAlarmSlots);
     Items = AlarmListTexts(table, count, host_.TimeFormat());
     Rows.clear();
@@ -48,7 +48,7 @@ std::vector<bool> AlarmPageRules::TickedAlarms() const {
 }
 
 AddAlarmResult AlarmPageRules::Add(const NewAlarm& alarm) {
-    const AddAlarmResult result = AddAlarm(host_.AlarmTable(), host_.AlarmCount(), alarm);
+    const AddAlarmResult result = AddAlarm(host_.Alarms(), host_.AlarmCount(), alarm);
     if (result == AddAlarmResult::Added) {
         host_.SaveAlarms();
     }
@@ -57,14 +57,14 @@ AddAlarmResult AlarmPageRules::Add(const NewAlarm& alarm) {
 }
 
 void AlarmPageRules::Enable(bool isEnable) {
-    if (SetAlarm(host_.AlarmTable(), host_.AlarmCount(), TickedAlarms(), isEnable)) {
+    if (SetAlarm(host_.Alarms(), host_.AlarmCount(), TickedAlarms(), isEnable)) {
         host_.SaveAlarms();
     }
     RefreshAlarmList();
 }
 
 void AlarmPageRules::Delete() {
-    if (DeleteAlarm(host_.AlarmTable(), host_.AlarmCount(), TickedAlarms(), host_.TipAlarmIndex()) >
+    if (DeleteAlarm(host_.Alarms(), host_.AlarmCount(), TickedAlarms(), host_.TipAlarmIndex()) >
         0) {
         host_.SaveAlarms();
     }
@@ -75,7 +75,7 @@ std::optional<ShownAlarm> AlarmPageRules::AlarmAt(int item) const {
     if (host_.AlarmCount() <= 0 || item < 0 || static_cast<std::size_t>(item) >= Rows.size()) {
         return std::nullopt;
     }
-    const AlarmRecord& alarm = host_.AlarmTable()[static_cast<std::size_t>(Rows[item])];
+    const AlarmRecord& alarm = host_.Alarms()[static_cast<std::size_t>(Rows[item])];
     const OleDate time = OleDate::FromDouble(alarm.AlarmTime);
     ShownAlarm shown;
     shown.Hour = time.Hour();

@@ -16,7 +16,7 @@ class AlarmPageHost {
   public:
     virtual ~AlarmPageHost() = default;
 
-    virtual ::AlarmTable& AlarmTable() = 0;
+    virtual AlarmTable& Alarms() = 0;
     virtual std::int32_t& AlarmCount() = 0;
     virtual std::int32_t& TipAlarmIndex() = 0;
     // 1 for the 24-hour clock.

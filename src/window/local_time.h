@@ -78,7 +78,7 @@ class SystemLocalTime final : public LocalTimeSource {
     mutable std::time_t identifiedAt_ = 0;
 };
 
-// GetLocalBias as the program calls it: asks the machine now.
-inline std::int32_t GetLocalBias(LocalTimeSource& source, std::int32_t& LocalZoneState) {
+// The machine's bias now, by GetLocalBias's rule.
+inline std::int32_t ReadLocalBias(LocalTimeSource& source, std::int32_t& LocalZoneState) {
     return GetLocalBias(source.ZoneInfoNow(), LocalZoneState);
 }

@@ -78,7 +78,7 @@ class TestCatalogueProcesses : public QObject {
         app.ProgramFile = ClockProgram();
         LoadCatalogue(app);
         // Added from a clock on "自动", the new clock is on it too.
-        app.ClockSettings.TimeStandard = 2;
+        app.Settings.TimeStandard = 2;
         QVERIFY(AddClock(app, " Beijing ", 74));
         const WindowHandle window = WaitForWindow(Caption("Beijing"));
         QVERIFY(window != 0);
@@ -114,9 +114,9 @@ class TestCatalogueProcesses : public QObject {
         };
         QTRY_VERIFY(listed());
         LoadCatalogue(app);
-        QCOMPARE(app.ClockCatalogue.CatalogueCount, 2);
-        QVERIFY(!ClockRuns(app.ClockCatalogue.Entries[0]));
-        QVERIFY(ClockRuns(app.ClockCatalogue.Entries[1]));
+        QCOMPARE(app.Catalogue.CatalogueCount, 2);
+        QVERIFY(!ClockRuns(app.Catalogue.Entries[0]));
+        QVERIFY(ClockRuns(app.Catalogue.Entries[1]));
 
         // Closed, waited for until its process let go of its lock, then removed: its exit
         // wrote the autostart entry and saved before the removal took both away.

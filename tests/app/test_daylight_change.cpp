@@ -39,11 +39,11 @@ class TestDaylightChange : public QObject {
         auto app = std::make_unique<ClockApp>(CreatePlatformServices());
         for (const auto& [value, number] :
              {std::pair{"Enable", 1}, {"TimeZoneIndex", 37}, {"TimeStandard", 2}}) {
-            app->Registry.WriteRegValue(ClockRegistryPath(name), QString::fromLatin1(value),
+            app->Reg.WriteRegValue(ClockRegistryPath(name), QString::fromLatin1(value),
                                         QString::number(number), REG_DWORD);
         }
         StartClockInProcess(*app, name);
-        AlarmRecord& alarm = app->AlarmTable[0];
+        AlarmRecord& alarm = app->Alarms[0];
         alarm.AlarmTime = 2.5 / 24;  // 02:30, a notice without sound
         alarm.Enabled = 1;
         alarm.Action = ShowNotice;
@@ -89,8 +89,8 @@ class TestDaylightChange : public QObject {
         }
         QCOMPARE(steps, 1);
 
-        DeleteDrawingTools(*app);
-        DisposeImages(*app);
+        FreeClockTools(*app);
+        FreeClockButtons(*app);
     }
 };
 

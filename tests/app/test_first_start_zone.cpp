@@ -66,11 +66,11 @@ class TestFirstStartZone : public QObject {
         ClockApp app(std::move(services));
         app.ClockName =
             QStringLiteral("First start %1 %2").arg(QString::fromLatin1(zone)).arg(month);
-        InitTimeZoneTable(app.TimeZoneTable);
-        app.LocalBiasMinutes = GetLocalBias(machine, app.LocalZoneState);
+        InitTimeZoneTable(app.ZoneTable);
+        app.LocalBiasMinutes = ReadLocalBias(machine, app.LocalZoneState);
         LoadClockSettings(app);
         QCOMPARE(app.TimeZoneIndex, row);
-        QCOMPARE(app.ClockSettings.TimeStandard, timeStandard);
+        QCOMPARE(app.Settings.TimeStandard, timeStandard);
         if (timeStandard != kTimeStandardAuto) {
             return;
         }

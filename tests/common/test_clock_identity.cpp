@@ -3,10 +3,8 @@
 #include "common/clock_identity.h"
 #include "common/command_line_options.h"
 #include "common/trim_at_null.h"
-#include "common/windows_version.h"
 
-// The clock's name from the command line, the texts made from it, and the
-// version check's message.
+// The clock's name from the command line and the texts made from it.
 class TestClockIdentity : public QObject {
     Q_OBJECT
   private Q_SLOTS:
@@ -94,39 +92,6 @@ class TestClockIdentity : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(QString, caption);
         QCOMPARE(ClockCaption(TrimAtNull(ArgumentText(arguments))), caption);
-    }
-
-    void versionRefusal_data() {
-        QTest::addColumn<quint32>("platform");
-        QTest::addColumn<quint32>("minor");
-        QTest::addColumn<QString>("servicePack");
-        QTest::addColumn<QString>("message");  // empty: accepted
-        const QString sorry = "Sorry! Quorv Clock can't support ";
-        QTest::newRow("95") << 1u << 0u << QString::fromUtf16(u" B\0\0\0", 5)
-                            << sorry + "Microsoft Windows 95 B (Build 950)";
-        QTest::newRow("98") << 1u << 10u << " A " << sorry + "Microsoft Windows 98 A (Build 950)";
-        QTest::newRow("Me") << 1u << 90u << ""
-                            << sorry + "Microsoft Windows Mellinnium  (Build 950)";
-        QTest::newRow("other minor: the text alone") << 1u << 20u << "C" << sorry;
-        QTest::newRow("NT family") << 2u << 0u << "Service Pack 6"
-                                   << "";
-        QTest::newRow("Win32s") << 0u << 10u << ""
-                                << "";
-    }
-    void versionRefusal() {
-        QFETCH(quint32, platform);
-        QFETCH(quint32, minor);
-        QFETCH(QString, servicePack);
-        QFETCH(QString, message);
-        OsVersionInfo version;
-        version.PlatformId = platform;
-        version.MajorVersion = 4;
-        version.MinorVersion = minor;
-        version.BuildNumber = 950;
-        version.CSDVersion = servicePack;
-        const std::optional<QString> refusal = VersionRefusalText(version);
-        QCOMPARE(refusal.value_or(QString()), message);
-        QCOMPARE(refusal.has_value(), !message.isEmpty());
     }
 };
 

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     clock.App->ProgramFile = ClockProgram();
     OpenConfigDialog(*clock.App);
     // After the dialog's fill, which puts the theme's radius back into the record.
-    clock.App->ClockSettings.ClockRadius = 77;
+    clock.App->Settings.ClockRadius = 77;
     auto* page = clock.App->Dialog->PicConfig(kPageClockManager).findChild<ClockManagerPage*>();
     if (page == nullptr) {
         return 3;

@@ -41,7 +41,7 @@ class NotedManagerHost : public ClockManagerHost {
 class NotedAlarmHost : public AlarmPageHost {
   public:
     explicit NotedAlarmHost(QString& steps) : steps_(steps) {}
-    ::AlarmTable& AlarmTable() override {
+    AlarmTable& Alarms() override {
         steps_ += u'a';
         return table_;
     }

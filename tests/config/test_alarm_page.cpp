@@ -33,7 +33,7 @@ class FileHost : public AlarmPageHost {
     FileHost(QString path, std::int32_t timeFormat) : path_(std::move(path)), format_(timeFormat) {
         LoadAlarms(path_, table_, count_);
     }
-    ::AlarmTable& AlarmTable() override { return table_; }
+    AlarmTable& Alarms() override { return table_; }
     std::int32_t& AlarmCount() override { return count_; }
     std::int32_t& TipAlarmIndex() override { return tip_; }
     std::int32_t TimeFormat() const override { return format_; }
@@ -244,8 +244,8 @@ class TestAlarmPage : public QObject {
         QCOMPARE(p.Texts(), (QStringList{"06:00 - 已启用", "08:00 - 已启用"}));
         p.Tick(1);
         p.Press(T::kDisable);
-        QCOMPARE(p.host->AlarmTable()[1].Enabled, 2);
-        QCOMPARE(p.host->AlarmTable()[2].Enabled, 0);
+        QCOMPARE(p.host->Alarms()[1].Enabled, 2);
+        QCOMPARE(p.host->Alarms()[2].Enabled, 0);
     }
 
     void twelveHourListAndTheClickThatShowsAnAlarm() {

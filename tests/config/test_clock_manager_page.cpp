@@ -150,7 +150,7 @@ class TestClockManagerPage : public QObject {
         const WindowHandle beijing = WaitForWindow(windows_, Caption("Beijing"));
         QVERIFY(beijing != 0);
         QCOMPARE(StoredCatalogue(), QStringLiteral("{Beijing}"));
-        QCOMPARE(own.App->Registry
+        QCOMPARE(own.App->Reg
                      .ReadRegValue("HKEY_CURRENT_USER\\" + ClockKey("Beijing"), "TimeZoneIndex")
                      .AsNumber(),
                  74);

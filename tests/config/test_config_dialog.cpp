@@ -111,7 +111,7 @@ class TestConfigDialog : public QObject {
 
     void onTopChosenAndConfirmed() {
         RunningClock clock;
-        clock.App->ClockSettings.AlwaysOnTop = 0;
+        clock.App->Settings.AlwaysOnTop = 0;
         clock.App->Window->ApplyStacking();
         ConfigDialog& dialog = OpenedDialog(*clock.App);
         QVERIFY(!ClockIsAbove(*clock.App->Window));
@@ -119,7 +119,7 @@ class TestConfigDialog : public QObject {
         QCOMPARE(dialog.General.CombOnTop->currentText(), QStringLiteral("是"));
         Click(dialog.CmdOK);
         QTRY_VERIFY(clock.App->Dialog.isNull());
-        QCOMPARE(clock.App->ClockSettings.AlwaysOnTop, 1);
+        QCOMPARE(clock.App->Settings.AlwaysOnTop, 1);
         QCOMPARE(clock.Stored("AlwaysOnTop"), 1);
         // The window manager sets the state in its own time.
         QTRY_VERIFY(ClockIsAbove(*clock.App->Window));
@@ -130,8 +130,8 @@ class TestConfigDialog : public QObject {
 
     void newRadiusResizesTheClock() {
         RunningClock clock;
-        clock.App->ClockSettings.ClockTheme = 0;
-        clock.App->ClockSettings.ClockRadius = 48;
+        clock.App->Settings.ClockTheme = 0;
+        clock.App->Settings.ClockRadius = 48;
         ReapplySettings(*clock.App);
         const int before = clock.App->Window->width();
         ConfigDialog& dialog = OpenedDialog(*clock.App);
@@ -144,10 +144,10 @@ class TestConfigDialog : public QObject {
         XdoTool({QStringLiteral("type"), QStringLiteral("x100")});
         QTRY_COMPARE(radius->text(), QStringLiteral("100"));
         Click(dialog.CmdApply);
-        QTRY_COMPARE(clock.App->ClockSettings.ClockRadius, 100);
+        QTRY_COMPARE(clock.App->Settings.ClockRadius, 100);
         QVERIFY(clock.App->Dialog);
         QCOMPARE(clock.Stored("ClockRadius"), 100);
-        const int side = 2 * clock.App->FaceGeometry.FaceCenter;
+        const int side = 2 * clock.App->Geometry.FaceCenter;
         QVERIFY(side > before);
         QTRY_COMPARE(clock.App->Window->width(), side);
     }
@@ -155,9 +155,9 @@ class TestConfigDialog : public QObject {
     // The clock draws the new zone's time as soon as it is applied, not at the next second.
     void zoneChangeShowsAtOnce() {
         RunningClock clock;
-        const TimeZoneTable& zones = clock.App->TimeZoneTable;
+        const TimeZoneTable& zones = clock.App->ZoneTable;
         clock.App->TimeZoneIndex = FirstRowWithMinutes(zones, 0);
-        clock.App->ClockSettings.TimeStandard = 0;
+        clock.App->Settings.TimeStandard = 0;
         ReapplySettings(*clock.App);
         QTRY_VERIFY(clock.App->Window->FramesPresented() > 0);
         ConfigDialog& dialog = OpenedDialog(*clock.App);
@@ -181,7 +181,7 @@ class TestConfigDialog : public QObject {
         QVERIFY(*framesThen > frames);
         const double hours = (shownThen - before) * 24;
         QVERIFY2(hours > 7.99 && hours < 8.01, qPrintable(QString::number(hours)));
-        QCOMPARE(clock.App->ClockSettings.ZoneBiasMinutes, 480);
+        QCOMPARE(clock.App->Settings.ZoneBiasMinutes, 480);
         QCOMPARE(clock.Stored("TimeZoneIndex"), FirstRowWithMinutes(zones, 480));
     }
 
@@ -254,8 +254,8 @@ class TestConfigDialog : public QObject {
     void autoTimeStandardShowsAtOnce() {
         RunningClock clock;
         clock.App->TimeZoneIndex = 17;
-        ApplyTimeZoneRow(clock.App->TimeZoneTable, 17, clock.App->ClockSettings);
-        clock.App->ClockSettings.TimeStandard = 0;
+        ApplyTimeZoneRow(clock.App->ZoneTable, 17, clock.App->Settings);
+        clock.App->Settings.TimeStandard = 0;
         ReapplySettings(*clock.App);
         QTRY_VERIFY(clock.App->Window->FramesPresented() > 0);
         ConfigDialog& dialog = OpenedDialog(*clock.App);
@@ -272,7 +272,7 @@ class TestConfigDialog : public QObject {
         QTRY_VERIFY(shownThen);
         const double hours = (*shownThen - before) * 24;
         QVERIFY2(hours > 0.49 && hours < 0.51, qPrintable(QString::number(hours)));
-        QCOMPARE(clock.App->ClockSettings.TimeStandard, 2);
+        QCOMPARE(clock.App->Settings.TimeStandard, 2);
         QCOMPARE(clock.Stored("TimeStandard"), 2);
     }
 

@@ -239,10 +239,10 @@ class TestLocalTime : public QObject {
         LocalTimeSource& source = system_;
         std::int32_t state = 0;
         qputenv("TZ", "Asia/Shanghai");
-        QCOMPARE(GetLocalBias(source, state), -480);
+        QCOMPARE(ReadLocalBias(source, state), -480);
         QCOMPARE(state, 0);
         qputenv("TZ", "Asia/Kathmandu");
-        QCOMPARE(GetLocalBias(source, state), -345);
+        QCOMPARE(ReadLocalBias(source, state), -345);
 
         bool sameSecond = false;
         for (int attempt = 0; attempt < 5 && !sameSecond; ++attempt) {

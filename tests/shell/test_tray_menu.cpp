@@ -23,7 +23,7 @@ const QString kClockKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Quorv Clo
 std::unique_ptr<ClockApp> MenuTestClock() {
     auto app = std::make_unique<ClockApp>(CreatePlatformServices());
     app->ClockName = QStringLiteral("Menu test");
-    InitTimeZoneTable(app->TimeZoneTable);
+    InitTimeZoneTable(app->ZoneTable);
     LoadClockSettings(*app);
     return app;
 }
@@ -107,11 +107,11 @@ class TestTrayMenu : public QObject {
         } else {
             // The exit procedure, with the settings saved.
             QVERIFY(app->ExitClockBegun);
-            QVERIFY(!app->Registry.ReadRegValue(kClockKey, "ClockRadius").IsEmpty());
+            QVERIFY(!app->Reg.ReadRegValue(kClockKey, "ClockRadius").IsEmpty());
             QCOMPARE(XdgOpened(), QStringList());
         }
         if (!app->ExitClockBegun) {
-            QVERIFY(app->Registry.ReadRegValue(kClockKey, "ClockRadius").IsEmpty());
+            QVERIFY(app->Reg.ReadRegValue(kClockKey, "ClockRadius").IsEmpty());
         }
     }
 

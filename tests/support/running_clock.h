@@ -11,12 +11,12 @@
 // Start-up's steps for the face and the window, in the test's own process.
 inline void StartClockInProcess(ClockApp& app, const QString& name) {
     app.ClockName = name;
-    InitTimeZoneTable(app.TimeZoneTable);
+    InitTimeZoneTable(app.ZoneTable);
     LoadClockSettings(app);
     InitScreenMetrics(app);
     CreateClockWindow(app);
-    CreateDrawingTools(app);
-    LoadButtonSprite(app);
+    MakeClockTools(app);
+    LoadClockButtons(app);
 }
 
 // A clock shown, with its settings dialog deleted at the end.
@@ -28,14 +28,14 @@ struct RunningClock {
     }
     ~RunningClock() {
         delete App->Dialog.data();
-        DeleteDrawingTools(*App);
-        DisposeImages(*App);
+        FreeClockTools(*App);
+        FreeClockButtons(*App);
     }
     RunningClock(const RunningClock&) = delete;
     RunningClock& operator=(const RunningClock&) = delete;
 
     std::int32_t Stored(const char* name) const {
-        return App->Registry
+        return App->Reg
             .ReadRegValue(ClockRegistryPath(App->ClockName), QString::fromLatin1(name))
             .AsNumber();
     }

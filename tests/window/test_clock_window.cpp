@@ -53,15 +53,15 @@ struct TestClock {
     }
     ~TestClock() {
         // Not through ExitClock, which ends the application.
-        DeleteDrawingTools(*App);
-        DisposeImages(*App);
+        FreeClockTools(*App);
+        FreeClockButtons(*App);
     }
     ClockWindow& Window() { return *App->Window; }
     // The whole disc takes the mouse.
     void OpaqueDisc() {
-        App->ClockSettings.BackgroundColor = Argb(0xFF000000);
-        DeleteDrawingTools(*App);
-        CreateDrawingTools(*App);
+        App->Settings.BackgroundColor = Argb(0xFF000000);
+        FreeClockTools(*App);
+        MakeClockTools(*App);
     }
 };
 
@@ -177,7 +177,7 @@ class TestClockWindow : public QObject {
         QCOMPARE(window.CurrentZoneTime(), clock.Time->Now.AddMinutes(-480));
 
         // A setting changed in memory (the scale toggled) shows at the next frame.
-        clock.App->ClockSettings.DisplayScale = 1;
+        clock.App->Settings.DisplayScale = 1;
         window.DrawClock();
         QCOMPARE(window.FramesPresented(), first + 3);
 
@@ -192,7 +192,7 @@ class TestClockWindow : public QObject {
         ClockWindow& window = clock.Window();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        ClockSettings& settings = clock.App->ClockSettings;
+        ClockSettings& settings = clock.App->Settings;
 
         auto reapply = [&](int radius, int width) {
             settings.ClockRadius = radius;
@@ -206,7 +206,7 @@ class TestClockWindow : public QObject {
         auto hundredChanges = [&] {
             for (int i = 0; i < 100; ++i) {
                 reapply(48 + (i * 7) % 81, 10 + (i * 3) % 41);
-                const int side = 2 * clock.App->FaceGeometry.FaceCenter;
+                const int side = 2 * clock.App->Geometry.FaceCenter;
                 QCOMPARE(window.FaceSurface()->Image().size(), QSize(side, side));
                 QTRY_COMPARE(window.size(), QSize(side, side));
             }
@@ -215,7 +215,7 @@ class TestClockWindow : public QObject {
         // backing store's buffers); the second must not take anything more.
         hundredChanges();
         reapply(64, 20);
-        QTRY_COMPARE(window.width(), 2 * clock.App->FaceGeometry.FaceCenter);
+        QTRY_COMPARE(window.width(), 2 * clock.App->Geometry.FaceCenter);
         const int resources = XResourcesOfThisClient();
         QVERIFY(resources > 0);
         malloc_trim(0);
@@ -223,7 +223,7 @@ class TestClockWindow : public QObject {
 
         hundredChanges();
         reapply(64, 20);
-        QTRY_COMPARE(window.width(), 2 * clock.App->FaceGeometry.FaceCenter);
+        QTRY_COMPARE(window.width(), 2 * clock.App->Geometry.FaceCenter);
         QTRY_COMPARE(XResourcesOfThisClient(), resources);
         malloc_trim(0);
         const std::size_t grown = mallinfo2().uordblks - std::min(heap, mallinfo2().uordblks);
@@ -241,7 +241,7 @@ class TestClockWindow : public QObject {
 
         TestClock clock;
         // 10:00:00: every ring is full.
-        clock.App->ClockSettings.BackgroundColor = Argb(0xFF000000);
+        clock.App->Settings.BackgroundColor = Argb(0xFF000000);
         ClockWindow& window = clock.Window();
         PressCounter clockPresses;
         window.installEventFilter(&clockPresses);
