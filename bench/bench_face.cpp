@@ -117,8 +117,7 @@ void SecondDrawn(benchmark::State& state) {
 
 void Second(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    FramePipeline pipeline(b.graphics, b.geometry, {b.tools, b.text, b.sprite, &b.pictures},
-                           false);
+    FramePipeline pipeline(b.graphics, b.geometry, {b.tools, b.text, b.sprite, &b.pictures}, false);
     ShownChanges changes;
     // An hour's seconds, so that what each minute brings anew is stored too.
     std::vector<FrameModel> hour;
@@ -138,10 +137,11 @@ void Second(benchmark::State& state) {
         puts += static_cast<std::int64_t>(changes.Puts.size());
         benchmark::DoNotOptimize(pipeline.Shown().constBits());
     }
-    state.counters["drawn"] = benchmark::Counter(
-        static_cast<double>(pipeline.FramesDrawn() - drawnBefore), benchmark::Counter::kAvgIterations);
-    state.counters["puts"] = benchmark::Counter(static_cast<double>(puts),
-                                                benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] =
+        benchmark::Counter(static_cast<double>(pipeline.FramesDrawn() - drawnBefore),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["puts"] =
+        benchmark::Counter(static_cast<double>(puts), benchmark::Counter::kAvgIterations);
     state.counters["stored_kB"] = static_cast<double>(pipeline.Patches().Bytes()) / 1024;
     state.SetLabel(QStringLiteral("%1x%1").arg(b.size.width()).toStdString());
 }

@@ -28,12 +28,23 @@ std::optional<QString> UnescapeString(const QString& value) {
             return std::nullopt;
         }
         switch (value[i].unicode()) {
-            case u's': out += u' '; break;
-            case u'n': out += u'\n'; break;
-            case u't': out += u'\t'; break;
-            case u'r': out += u'\r'; break;
-            case u'\\': out += u'\\'; break;
-            default: return std::nullopt;
+            case u's':
+                out += u' ';
+                break;
+            case u'n':
+                out += u'\n';
+                break;
+            case u't':
+                out += u'\t';
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            case u'\\':
+                out += u'\\';
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return out;

@@ -5,8 +5,8 @@
 
 #include "alarms/alarm_file.h"
 #include "alarms/alarm_file_messages.h"
-#include "alarms/alarm_scheduler.h"
 #include "alarms/alarm_notice.h"
+#include "alarms/alarm_scheduler.h"
 #include "app/clock_app.h"
 #include "platform/file_paths.h"
 #include "window/clock_window.h"
@@ -29,11 +29,10 @@ void OpenNotice(ClockApp& app) {
     if (!app.Services.Sound || !app.Services.Actions) {
         return;
     }
-    app.Notice = new AlarmNotice(
-        TipSources{app.Alarms, app.TipAlarmIndex, app.ClockName, app.Settings.TimeFormat,
-                   app.DataFolder, [](const QString& path) { return PathExists(path); },
-                   app.AlarmSoundPath, *app.Services.Sound, *app.Services.Actions,
-                   [&app] { return ClockMonitor(app); }});
+    app.Notice = new AlarmNotice(TipSources{
+        app.Alarms, app.TipAlarmIndex, app.ClockName, app.Settings.TimeFormat, app.DataFolder,
+        [](const QString& path) { return PathExists(path); }, app.AlarmSoundPath,
+        *app.Services.Sound, *app.Services.Actions, [&app] { return ClockMonitor(app); }});
     app.Notice->show();
     app.Notice->raise();
 }
@@ -50,8 +49,8 @@ void AlarmTick(ClockApp& app) {
     if (app.AlarmCount == 0 || !app.Window) {
         return;
     }
-    const std::int32_t due = AlarmDue(app.Alarms, app.AlarmCount,
-                                      app.Window->CurrentZoneTime(), app.LastAlarm);
+    const std::int32_t due =
+        AlarmDue(app.Alarms, app.AlarmCount, app.Window->CurrentZoneTime(), app.LastAlarm);
     if (due >= 0) {
         RingAlarm(app, due);
     }

@@ -7,10 +7,10 @@
 
 #include "app/clock_app.h"
 #include "app/clock_lock.h"
-#include "config/find_clock_window.h"
 #include "common/clock_identity.h"
 #include "common/trim_at_null.h"
 #include "config/config_dialog.h"
+#include "config/find_clock_window.h"
 #include "face/face_geometry.h"
 #include "platform/clock_starter.h"
 #include "platform/instance_lock.h"
@@ -20,7 +20,6 @@
 #include "window/display_monitors.h"
 #include "window/new_clock_place.h"
 #include "window/work_area_rule.h"
-
 
 void LoadCatalogue(ClockApp& app) {
     LoadCatalogue(app.Reg, app.Catalogue, [&app](const QString& caption) {
@@ -81,8 +80,7 @@ NewClockStoredPlace PlaceForNewClock(const ClockApp& app) {
     ClockSettings fresh{};
     ResetSettings(fresh, true);
     const ScreenRect work =
-        WorkAreaOf(app.Monitors, app.Settings.MonitorID,
-                   app.Services.Display->PrimaryWorkArea());
+        WorkAreaOf(app.Monitors, app.Settings.MonitorID, app.Services.Display->PrimaryWorkArea());
     const NewClockPlacement place =
         NewClockPlace(adder, FaceSide(ComputeFaceGeometry(fresh)), work, taken);
     return {Twips(place.Left), Twips(place.Top), app.Settings.MonitorID};

@@ -22,8 +22,8 @@ const TimeZoneTable& ClockConfigHost::ZoneTable() const {
 void ClockConfigHost::StoreTimeZoneIndex() {
     const std::int32_t index = app_.TimeZoneIndex;
     const QString text = index < 0 ? QString::number(index) : u' ' + QString::number(index);
-    app_.Reg.WriteRegValue(ClockRegistryPath(app_.ClockName), QStringLiteral("TimeZoneIndex"),
-                                text, REG_DWORD);
+    app_.Reg.WriteRegValue(ClockRegistryPath(app_.ClockName), QStringLiteral("TimeZoneIndex"), text,
+                           REG_DWORD);
 }
 
 std::int32_t ClockConfigHost::AutorunState() {
@@ -32,8 +32,8 @@ std::int32_t ClockConfigHost::AutorunState() {
 }
 
 void ClockConfigHost::UpdateAutorun(bool changedByUser) {
-    ::UpdateAutorun(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName,
-                    app_.Settings.Autorun, changedByUser);
+    ::UpdateAutorun(*app_.Services.Autorun, app_.ProgramFile, app_.ClockName, app_.Settings.Autorun,
+                    changedByUser);
 }
 
 void ClockConfigHost::ReapplySettings() {

@@ -2,8 +2,8 @@
 
 #include "app/catalogue_steps.h"
 #include "app/clock_app.h"
-#include "common/clock_identity.h"
 #include "app/exit_clock.h"
+#include "common/clock_identity.h"
 #include "platform/clock_starter.h"
 #include "window/clock_window.h"
 

@@ -43,7 +43,8 @@ void CreateClockWindow(ClockApp& app) {
                      [&app] { OpenConfigDialog(app); });
     QObject::connect(window, &ClockWindow::TrayMenuRequested, window,
                      [&app](const QPoint& at) { OpenTrayMenu(app, at); });
-    QObject::connect(window, &ClockWindow::AboutBoxRequested, window, [&app] { OpenAboutBox(app); });
+    QObject::connect(window, &ClockWindow::AboutBoxRequested, window,
+                     [&app] { OpenAboutBox(app); });
     QObject::connect(window, &ClockWindow::WindowSettingsChanged, window,
                      [&app] { StoreWindowSettings(app); });
     // Also while a modal dialog of the clock blocks the window.

@@ -23,8 +23,8 @@
 #include "common/clock_identity.h"
 #include "common/product_links.h"
 #include "common/trim_at_null.h"
-#include "config/find_clock_window.h"
 #include "config/clock_chooser.h"
+#include "config/find_clock_window.h"
 #include "platform/file_paths.h"
 #include "platform/working_set.h"
 #include "settings/clock_names.h"
@@ -135,8 +135,8 @@ QString OtherDisplayOf(const QString& lockPath) {
 // to the front: said on standard error and in a message box, since a start from
 // a menu has no terminal.
 void ReportOtherDisplay(const ClockApp& app, const QString& display) {
-    const QString text = QStringLiteral("The clock \"%1\" already runs on display %2.")
-                             .arg(app.ClockName, display);
+    const QString text =
+        QStringLiteral("The clock \"%1\" already runs on display %2.").arg(app.ClockName, display);
     std::fprintf(stderr, "%s\n", qPrintable(text));
     QMessageBox box(QMessageBox::Information, QStringLiteral("Quorv Clock"), text, QMessageBox::Ok);
     box.exec();
@@ -211,8 +211,8 @@ void LoadZoneTable(ClockApp& app) {
 
 // The monitor list; a saved monitor that is gone puts the clock on the first.
 void ListMonitors(ClockApp& app) {
-    EnumerateMonitors(app.Monitors, app.Services.Display->List(), app.Settings,
-                        app.TwipsPerPixelX, app.TwipsPerPixelY);
+    EnumerateMonitors(app.Monitors, app.Services.Display->List(), app.Settings, app.TwipsPerPixelX,
+                      app.TwipsPerPixelY);
 }
 
 }  // namespace

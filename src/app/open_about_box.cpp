@@ -16,7 +16,7 @@ void OpenAboutBox(ClockApp& app) {
     app.About = new AboutBox(ProgramAboutContent(), *app.Services.Shell);
     app.Services.Display->KeepOutOfTaskbar(*app.About);
     QScreen* screen = app.Window && app.Window->screen() ? app.Window->screen()
-                                                             : QGuiApplication::primaryScreen();
+                                                         : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         QRect place = app.About->rect();
         place.moveCenter(screen->geometry().center());

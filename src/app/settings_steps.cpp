@@ -16,8 +16,7 @@ void LoadClockSettings(ClockApp& app) {
     const std::uint64_t faults = app.Reg.Store().FaultCount();
     NewClockZone machine(LocalZoneInfo{app.LocalBiasMinutes, app.LocalZoneState});
     machine.RowWithMachineRules = [&app] { return RowWithMachineRules(app); };
-    LoadSettings(app.Reg, app.ClockName, app.ZoneTable, machine, app.Settings,
-                 app.TimeZoneIndex);
+    LoadSettings(app.Reg, app.ClockName, app.ZoneTable, machine, app.Settings, app.TimeZoneIndex);
     app.SettingsUnread = app.Reg.Store().FaultCount() != faults;
     app.ClockSettingsLoaded = true;
 }

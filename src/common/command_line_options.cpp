@@ -13,9 +13,8 @@ bool IsOption(const QString& argument) {
 CommandLineRequest ReadCommandLineOptions(const QStringList& arguments) {
     CommandLineRequest request;
     if (arguments.size() == 1 && IsOption(arguments.constFirst())) {
-        request.Request =
-            arguments.constFirst() == u"--version" ? CommandLineRequest::Version
-                                                    : CommandLineRequest::Help;
+        request.Request = arguments.constFirst() == u"--version" ? CommandLineRequest::Version
+                                                                 : CommandLineRequest::Help;
         return request;
     }
     request.ClockArguments = arguments;

@@ -124,9 +124,9 @@ FaceZones::TimeCells FindTimeCells(QPainterFaceGraphics& surface, const FaceGeom
         for (const QChar c : candidates) {
             QString text = frame.TimeText;
             text[i] = c;
-            columns = Union(columns, Difference(base, scratch.Draw(text, box, brush,
-                                                                   frame.TimeFontSize),
-                                                0, base.height()));
+            columns =
+                Union(columns, Difference(base, scratch.Draw(text, box, brush, frame.TimeFontSize),
+                                          0, base.height()));
         }
         if (!columns.Empty()) {
             found.push_back({static_cast<int>(i), columns});
@@ -237,7 +237,8 @@ FramePipeline::Made FramePipeline::Draw(
     const FrameModel& next, const std::optional<std::vector<FaceTransition>>& transitions,
     ShownChanges& changes) {
     ++framesDrawn_;
-    qCDebug(lcPipeline) << "drawn:" << next.TimeText << (transitions ? "new changes" : "other frame");
+    qCDebug(lcPipeline) << "drawn:" << next.TimeText
+                        << (transitions ? "new changes" : "other frame");
     FaceTextRows nextRows = drawnRows_;
     MeasureFaceTexts(surface_, resources_.Text, geometry_, next,
                      drawnFrame_ ? &*drawnFrame_ : nullptr, nextRows);
@@ -320,9 +321,8 @@ void FramePipeline::TakeDrawnRows(const FaceDamage& damage, const FrameModel& ne
         qCDebug(lcPipeline) << "a changed pixel belongs to no single change";
         return;
     }
-    const std::size_t largest =
-        static_cast<std::size_t>(shown_.width()) * static_cast<std::size_t>(shown_.height()) /
-        kLargestKeptShare;
+    const std::size_t largest = static_cast<std::size_t>(shown_.width()) *
+                                static_cast<std::size_t>(shown_.height()) / kLargestKeptShare;
     for (std::size_t t = 0; t < parts.size(); ++t) {
         const FaceTransition& transition = (*transitions)[t];
         if (!apart[t] || parts[t].PixelCount() > largest) {

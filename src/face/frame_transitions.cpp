@@ -53,7 +53,8 @@ std::optional<std::vector<FaceTransition>> TransitionsBetween(const FrameModel& 
         return std::nullopt;
     }
     std::vector<FaceTransition> transitions;
-    for (const FaceLayer ring : {FaceLayer::SecondRing, FaceLayer::MinuteRing, FaceLayer::HourRing}) {
+    for (const FaceLayer ring :
+         {FaceLayer::SecondRing, FaceLayer::MinuteRing, FaceLayer::HourRing}) {
         const std::int32_t from = RingState(shown, ring);
         const std::int32_t to = RingState(next, ring);
         if (from != to) {
@@ -302,7 +303,8 @@ std::optional<FaceDependencies> FaceDependencies::Of(const FaceZones& zones,
         return std::nullopt;
     }
     FaceDependencies result;
-    for (const FaceLayer ring : {FaceLayer::SecondRing, FaceLayer::MinuteRing, FaceLayer::HourRing}) {
+    for (const FaceLayer ring :
+         {FaceLayer::SecondRing, FaceLayer::MinuteRing, FaceLayer::HourRing}) {
         if (ring == transition.Layer || !meets(ring, 0)) {
             continue;
         }

@@ -149,8 +149,8 @@ class FaceDependencies {
   private:
     struct Dependency {
         FaceLayer Layer;
-        std::uint8_t Index = 0;  // a time character's group: its first place
-        std::uint8_t Count = 0;  // and its characters
+        std::uint8_t Index = 0;   // a time character's group: its first place
+        std::uint8_t Count = 0;   // and its characters
         std::bitset<360> Angles;  // for a ring: the whole degrees its pixels take
         std::int32_t Value = 0;
     };

@@ -20,7 +20,8 @@ void UpdateAutorun(AutorunStore& entries, const QString& program, const QString&
     const bool on = ours && !entry->Disabled;
     if (Autorun == 0) {
         if (!on && (!entry || changedByUser)) {
-            entries.WriteEntry(name, expected, QStringList{program} + ClockStartArguments(clockName));
+            entries.WriteEntry(name, expected,
+                               QStringList{program} + ClockStartArguments(clockName));
         }
         return;
     }

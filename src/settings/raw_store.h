@@ -38,7 +38,7 @@ struct RawNamedValue {
 // transaction: what one process wrote is seen by the next call of another.
 // No call throws; failures show in the results.
 class RawStore {
-public:
+  public:
     virtual ~RawStore() = default;
 
     virtual bool KeyExists(const QString& key) = 0;
@@ -59,7 +59,8 @@ public:
     // updates from other processes are not lost. `change` gets the current
     // value (nullopt when missing) and returns the new one (nullopt deletes it).
     using ValueChange = std::function<std::optional<RawValue>(const std::optional<RawValue>&)>;
-    virtual bool UpdateValue(const QString& key, const QString& name, const ValueChange& change) = 0;
+    virtual bool UpdateValue(const QString& key, const QString& name,
+                             const ValueChange& change) = 0;
 
     // Several values of one key written together, all or none, so that a process
     // killed halfway leaves no mixed record behind. This default writes them one

@@ -231,8 +231,7 @@ int Registry::UpdateWholeRegText(
     return UpdateText(registryPath, valueName, -1, change);
 }
 
-int Registry::UpdateText(const QString& registryPath, const QString& valueName,
-                         qsizetype textLimit,
+int Registry::UpdateText(const QString& registryPath, const QString& valueName, qsizetype textLimit,
                          const std::function<std::optional<QString>(const QString&)>& change) {
     const ParsedRegistryPath path = ParseRegistryPath(registryPath);
     if (const int refused = WritableRoot(path)) {

@@ -30,7 +30,7 @@ constexpr int kPrepareAfterChangeMs = 2000;
 }  // namespace
 
 ClockWindow::ClockWindow(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
-                   WindowSystem& windows, QWidget* parent)
+                         WindowSystem& windows, QWidget* parent)
     // A normal window, not a Qt::Tool one: Qt makes a tool window a utility
     // window transient for its unmapped client leader, and Weston's XWayland
     // window manager then shows its first frame only. Out of the taskbar, on
@@ -164,10 +164,10 @@ void ClockWindow::ToggleScale() {
 void ClockWindow::ApplyWorkAreaRule() {
     const std::int32_t px = sources_.TwipsPerPixelX;
     const std::int32_t py = sources_.TwipsPerPixelY;
-    const WindowPlace placed = ::ApplyWorkAreaRule(
-        {x() * px, y() * py}, FaceSide(host_->Geometry()), px, py,
-        WorkAreaOf(host_->Monitors(), host_->Settings().MonitorID,
-                   platform_->Monitors().PrimaryWorkArea()));
+    const WindowPlace placed =
+        ::ApplyWorkAreaRule({x() * px, y() * py}, FaceSide(host_->Geometry()), px, py,
+                            WorkAreaOf(host_->Monitors(), host_->Settings().MonitorID,
+                                       platform_->Monitors().PrimaryWorkArea()));
     host_->SetPlace(placed.Left, placed.Top);
     AnnounceSettingsChange();
 }

@@ -46,7 +46,7 @@ class ClockWindow : public QWidget {
   public:
     // `windows` makes the window's platform side (states, presenter, watches).
     ClockWindow(std::unique_ptr<ClockWindowHost> host, const ClockFaceSources& sources,
-             WindowSystem& windows, QWidget* parent = nullptr);
+                WindowSystem& windows, QWidget* parent = nullptr);
     ~ClockWindow() override;
 
     // Size and place from the settings and geometry, a new surface, layered set-up.
@@ -135,14 +135,14 @@ class ClockWindow : public QWidget {
     ClockFaceSources sources_;
     std::unique_ptr<QPainterFaceGraphics> surface_;
     FaceTextTools textTools_;
-    PlatformWindow* platform_ = nullptr;    // owned by the window
-    FacePresenter* presenter_ = nullptr;    // owned by the window
-    WindowMove* move_ = nullptr;             // DragWindow; owned by the window
+    PlatformWindow* platform_ = nullptr;  // owned by the window
+    FacePresenter* presenter_ = nullptr;  // owned by the window
+    WindowMove* move_ = nullptr;          // DragWindow; owned by the window
 
     SecondTimer secondTimer_;  // a frame each second, just after the boundary
-    QTimer frameNow_;     // a frame at once, for an event that changes the picture
-    QTimer prepareAhead_;  // the coming minute's changes, once the first frame is out
-    QTimer hoverTimer_;  // Timer2: follows the cursor while it may be over the window
+    QTimer frameNow_;          // a frame at once, for an event that changes the picture
+    QTimer prepareAhead_;      // the coming minute's changes, once the first frame is out
+    QTimer hoverTimer_;        // Timer2: follows the cursor while it may be over the window
     QTimer monitorsChanged_;
     QTimer settingsChanged_;
 

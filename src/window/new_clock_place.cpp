@@ -56,8 +56,8 @@ NewClockPlacement NewClockPlace(const ScreenRect& adder, std::int32_t side,
             return {place.Left, place.Top};
         }
     }
-    const std::int32_t left =
-        std::clamp(adder.Left + stepX, workArea.Left, std::max(workArea.Left, workArea.Right - side));
+    const std::int32_t left = std::clamp(adder.Left + stepX, workArea.Left,
+                                         std::max(workArea.Left, workArea.Right - side));
     const std::int32_t top =
         std::clamp(adder.Top, workArea.Top, std::max(workArea.Top, workArea.Bottom - side));
     return {left, top};

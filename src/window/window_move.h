@@ -32,6 +32,6 @@ class WindowMove : public QObject {
   private:
     QWidget& window_;
     const PlatformWindow& platform_;
-    QTimer buttonWatch_;         // during a window manager's move
+    QTimer buttonWatch_;          // during a window manager's move
     std::optional<QPoint> grab_;  // where in the window the pointer holds it
 };

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QTest>
 
-#include "alarms/alarm_scheduler.h"
 #include "alarms/alarm_notice.h"
+#include "alarms/alarm_scheduler.h"
 #include "platform/dbus_mock.h"
 #include "platform/file_paths.h"
 #include "platform/linux/alarm_player_process.h"
@@ -368,7 +368,8 @@ class TestAlarmNotice : public QObject {
         tipIndex_ = index;
         tip_ =
             new AlarmNotice(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_,
-                                  [](const QString& path) { return PathExists(path); }, sound_, player_, actions_, [monitor] { return monitor; }, kNeverMs});
+                                       [](const QString& path) { return PathExists(path); }, sound_,
+                                       player_, actions_, [monitor] { return monitor; }, kNeverMs});
         tip_->show();
         // Through the guarded pointer: a notice closed meanwhile has deleted itself,
         // and Qt's own wait would read the deleted widget.

@@ -243,8 +243,8 @@ class TestCatalogueProcesses : public QObject {
         QVERIFY(clock.EndsWith(0));
         XdgAutostart autostart(DefaultAutostartFolder());
         // Its entry written at exit (without one, the stored "否" would show).
-        QCOMPARE(
-            AutorunState(autostart, QFileInfo(ClockProgram()).canonicalFilePath(), option, 1), 0);
+        QCOMPARE(AutorunState(autostart, QFileInfo(ClockProgram()).canonicalFilePath(), option, 1),
+                 0);
         // The session starts it as the same clock.
         QVERIFY(ReadAll(autostart.EntryFile(AutorunValueName(option)))
                     .contains("\"--\" \"" + option.toUtf8() + "\"\n"));
@@ -285,8 +285,9 @@ class TestCatalogueProcesses : public QObject {
             QVERIFY(windows_.CloseAndWait(chooser, std::chrono::seconds(10)));
         } else {
             if (test_server::OnXwayland()) {
-                QSKIP("no typing on Xwayland: headless Weston has no keyboard to focus the "
-                      "chooser with or to type into it");
+                QSKIP(
+                    "no typing on Xwayland: headless Weston has no keyboard to focus the "
+                    "chooser with or to type into it");
             }
             QTRY_COMPARE(x11_.ActiveWindow(), chooser);
             // The window manager names the active window before the chooser has

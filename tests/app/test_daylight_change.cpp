@@ -40,7 +40,7 @@ class TestDaylightChange : public QObject {
         for (const auto& [value, number] :
              {std::pair{"Enable", 1}, {"TimeZoneIndex", 37}, {"TimeStandard", 2}}) {
             app->Reg.WriteRegValue(ClockRegistryPath(name), QString::fromLatin1(value),
-                                        QString::number(number), REG_DWORD);
+                                   QString::number(number), REG_DWORD);
         }
         StartClockInProcess(*app, name);
         AlarmRecord& alarm = app->Alarms[0];

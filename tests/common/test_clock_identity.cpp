@@ -21,13 +21,13 @@ class TestClockIdentity : public QObject {
         QTest::newRow("--help") << QStringList{"--help"} << int(CommandLineRequest::Help)
                                 << QStringList{};
         QTest::newRow("-h") << QStringList{"-h"} << int(CommandLineRequest::Help) << QStringList{};
-        QTest::newRow("--version") << QStringList{"--version"} << int(CommandLineRequest::Version)
-                                   << QStringList{};
+        QTest::newRow("--version")
+            << QStringList{"--version"} << int(CommandLineRequest::Version) << QStringList{};
         QTest::newRow("-- --help") << QStringList{"--", "--help"} << run << QStringList{"--help"};
         QTest::newRow("-- --") << QStringList{"--", "--"} << run << QStringList{"--"};
         QTest::newRow("-- alone") << QStringList{"--"} << run << QStringList{};
-        QTest::newRow("--help with more") << QStringList{"--help", "me"} << run
-                                          << QStringList{"--help", "me"};
+        QTest::newRow("--help with more")
+            << QStringList{"--help", "me"} << run << QStringList{"--help", "me"};
         QTest::newRow("other dashes") << QStringList{"-x"} << run << QStringList{"-x"};
         QTest::newRow("--help inside one argument")
             << QStringList{"--help "} << run << QStringList{"--help "};

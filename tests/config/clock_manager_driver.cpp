@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "common/clock_identity.h"
 #include "app/shell_commands.h"
+#include "common/clock_identity.h"
 #include "config/clock_manager_page.h"
 #include "support/clock_process.h"
 #include "support/running_clock.h"

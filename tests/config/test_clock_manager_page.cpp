@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QtTest>
 
-#include "common/clock_identity.h"
 #include "app/shell_commands.h"
+#include "common/clock_identity.h"
 #include "config/clock_manager_page.h"
 #include "config/xp_tab.h"
 #include "platform/file_paths.h"
@@ -88,8 +88,8 @@ QByteArray ClockTraces(const QString& name) {
     for (const RawNamedValue& v : SqliteStore(DefaultRegistryFile()).Values(ClockKey(name))) {
         traces += v.name.toUtf8() + '=' + v.value.data.toHex() + ';';
     }
-    return traces + ReadAll(XdgAutostart(DefaultAutostartFolder())
-                                .EntryFile(AutorunValueName(name)));
+    return traces +
+           ReadAll(XdgAutostart(DefaultAutostartFolder()).EntryFile(AutorunValueName(name)));
 }
 
 // The longest time the event loop went without running a timer, while it runs.
@@ -98,9 +98,8 @@ class LoopGaps : public QObject {
     LoopGaps() {
         clock_.start();
         timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            longest_ = std::max(longest_, clock_.restart());
-        });
+        QObject::connect(&timer_, &QTimer::timeout, this,
+                         [this] { longest_ = std::max(longest_, clock_.restart()); });
         timer_.start();
     }
     qint64 Longest() const { return longest_; }
@@ -150,10 +149,10 @@ class TestClockManagerPage : public QObject {
         const WindowHandle beijing = WaitForWindow(windows_, Caption("Beijing"));
         QVERIFY(beijing != 0);
         QCOMPARE(StoredCatalogue(), QStringLiteral("{Beijing}"));
-        QCOMPARE(own.App->Reg
-                     .ReadRegValue("HKEY_CURRENT_USER\\" + ClockKey("Beijing"), "TimeZoneIndex")
-                     .AsNumber(),
-                 74);
+        QCOMPARE(
+            own.App->Reg.ReadRegValue("HKEY_CURRENT_USER\\" + ClockKey("Beijing"), "TimeZoneIndex")
+                .AsNumber(),
+            74);
 
         // Stopped: its own exit saved its whole record, and it stays catalogued.
         pid_t pid = PidOf(beijing);
@@ -305,8 +304,7 @@ class TestClockManagerPage : public QObject {
             [&] {
                 ClickAt(dialog, 8 + 81 + 42, 24);
                 ClickAt(dialog, 20 + 308 + 10, 42 + 147 + 10);
-                return QTest::qWaitFor([&] { return ShownWindows(colourTitle).size() == 1; },
-                                       1000);
+                return QTest::qWaitFor([&] { return ShownWindows(colourTitle).size() == 1; }, 1000);
             },
             kClockStartTimeoutMs));
 

@@ -97,8 +97,8 @@ class TestClockManagerRules : public QObject {
         // The others first, then this clock leaves without a save.
         QTest::newRow("delete own with others")
             << "delete" << clocks << Ticks{0, 1, 3}
-            << QStringList{"load",           "close 5",      "close 8",     "remove Default",
-                           "remove Paris",   "exit no save", "remove Home", "close own"}
+            << QStringList{"load",         "close 5",      "close 8",     "remove Default",
+                           "remove Paris", "exit no save", "remove Home", "close own"}
             << true;
         QTest::newRow("stop own with others")
             << "stop" << clocks << Ticks{1, 2, 3}

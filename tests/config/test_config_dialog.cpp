@@ -4,8 +4,8 @@
 // radius applied resizes the clock at once.
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -23,8 +23,8 @@
 #include "app/shell_commands.h"
 #include "config/alarm_page.h"
 #include "config/clock_manager_page.h"
-#include "config/opacity_dialog.h"
 #include "config/config_dialog.h"
+#include "config/opacity_dialog.h"
 #include "config/xp_tab.h"
 #include "platform/linux/xdg_autostart.h"
 #include "settings/autorun.h"

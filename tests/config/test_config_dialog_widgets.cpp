@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "config/color_conversions.h"
-#include "config/opacity_dialog.h"
 #include "config/config_dialog.h"
+#include "config/opacity_dialog.h"
 #include "config/pick_color.h"
 #include "config/store_config_host.h"
 #include "config/xp_tab.h"

@@ -82,8 +82,8 @@ int WorstDifference(const QImage& a, const QImage& b) {
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
             for (int shift : {0, 8, 16, 24}) {
-                worst = std::max(worst, std::abs(int((p[x] >> shift) & 0xFF) -
-                                                 int((q[x] >> shift) & 0xFF)));
+                worst = std::max(
+                    worst, std::abs(int((p[x] >> shift) & 0xFF) - int((q[x] >> shift) & 0xFF)));
             }
         }
     }
@@ -115,22 +115,21 @@ class TestFramePipeline : public QObject {
         QTest::addColumn<qreal>("dpr");
         QTest::addColumn<OleDate>("start");
         QTest::addColumn<int>("seconds");
-        QTest::newRow("24h, an hour's end") << 1 << 0 << true << false << 48 << false << 1.0
-                                            << At(10, 58, 55) << 75;
-        QTest::newRow("24h, midnight") << 1 << 1 << true << true << 48 << false << 1.0
-                                       << At(23, 59, 50) << 14;
-        QTest::newRow("12h, noon, AM to PM") << 0 << 2 << true << false << 48 << false << 1.0
-                                             << At(11, 59, 52) << 12;
-        QTest::newRow("12h, midnight, compositor") << 0 << 0 << true << true << 48 << true << 1.0
-                                                   << At(23, 59, 55) << 8;
-        QTest::newRow("no scale, opaque disc") << 1 << 0 << false << false << 48 << true << 1.0
-                                               << At(7, 29, 30) << 35;
-        QTest::newRow("radius 128") << 1 << 2 << true << false << 128 << false << 1.0
-                                    << At(15, 59, 50) << 15;
-        QTest::newRow("radius 128, 12h, compositor") << 0 << 1 << false << true << 128 << false
-                                                     << 1.0 << At(0, 0, 58) << 6;
-        QTest::newRow("2x") << 1 << 0 << true << false << 48 << false << 2.0 << At(9, 14, 50)
-                            << 15;
+        QTest::newRow("24h, an hour's end")
+            << 1 << 0 << true << false << 48 << false << 1.0 << At(10, 58, 55) << 75;
+        QTest::newRow("24h, midnight")
+            << 1 << 1 << true << true << 48 << false << 1.0 << At(23, 59, 50) << 14;
+        QTest::newRow("12h, noon, AM to PM")
+            << 0 << 2 << true << false << 48 << false << 1.0 << At(11, 59, 52) << 12;
+        QTest::newRow("12h, midnight, compositor")
+            << 0 << 0 << true << true << 48 << true << 1.0 << At(23, 59, 55) << 8;
+        QTest::newRow("no scale, opaque disc")
+            << 1 << 0 << false << false << 48 << true << 1.0 << At(7, 29, 30) << 35;
+        QTest::newRow("radius 128")
+            << 1 << 2 << true << false << 128 << false << 1.0 << At(15, 59, 50) << 15;
+        QTest::newRow("radius 128, 12h, compositor")
+            << 0 << 1 << false << true << 128 << false << 1.0 << At(0, 0, 58) << 6;
+        QTest::newRow("2x") << 1 << 0 << true << false << 48 << false << 2.0 << At(9, 14, 50) << 15;
     }
     void showsWhatTheFullPathDraws() {
         QFETCH(int, timeFormat);
@@ -165,13 +164,13 @@ class TestFramePipeline : public QObject {
                 const int hover = round == 1 && i % 13 == 5 ? 0 : -1;
                 const FrameInputs inputs{start.AddSeconds(i), QStringLiteral("Tuesday"), active,
                                          hover};
-                const FrameModel next = ComputeFrame(settings, QStringLiteral("Default"), inputs, shown);
+                const FrameModel next =
+                    ComputeFrame(settings, QStringLiteral("Default"), inputs, shown);
                 pipeline.Show(next, changes);
                 server.Take(pipeline.Shown(), changes);
                 shown = next;
 
-                DrawFaceFrame(reference.graphics, reference.geometry, next,
-                              reference.Resources());
+                DrawFaceFrame(reference.graphics, reference.geometry, next, reference.Resources());
                 ToShownImage(reference.graphics.Image(), compositor, expected);
                 const int worst = WorstDifference(pipeline.Shown(), expected);
                 QVERIFY2(worst <= 1, qPrintable(QStringLiteral("round %1, second %2 differs by %3")

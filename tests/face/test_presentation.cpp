@@ -205,8 +205,8 @@ class FakeCompositor {
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         const char name[] = "_NET_WM_CM_S0";
-        auto atom = Take(
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr));
+        auto atom =
+            Take(xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr));
         selection_ = atom->atom;
         xcb_set_selection_owner(c_, window_, selection_, XCB_CURRENT_TIME);
         xcb_flush(c_);
@@ -265,13 +265,14 @@ class Beneath : public QWidget {
 
 // Weston composites every X window, so a test of the screen without a compositing
 // manager (the bounding shape, the root's pixels) cannot run on Xwayland.
-#define SET_COMPOSITOR(running)                                                            \
-    do {                                                                                   \
-        if (!(running) && test_server::OnXwayland()) {                                     \
-            QSKIP("Weston composites every X window: no screen without a compositing "     \
-                  "manager");                                                              \
-        }                                                                                  \
-        SetCompositor(running);                                                            \
+#define SET_COMPOSITOR(running)                                                      \
+    do {                                                                             \
+        if (!(running) && test_server::OnXwayland()) {                               \
+            QSKIP(                                                                   \
+                "Weston composites every X window: no screen without a compositing " \
+                "manager");                                                          \
+        }                                                                            \
+        SetCompositor(running);                                                      \
     } while (false)
 
 void Click(QPoint at) {
@@ -373,9 +374,10 @@ void TestPresentation::clicksFollowDrawnPixels() {
     const QPoint at = x_.RootPosition(window) + point;
     if (test_server::OnXwayland()) {
         QTRY_COMPARE(x_.TakesInputAt(window, at), toClock);
-        QSKIP("the clock's own input shape only: Weston's frame around the window takes "
-              "none of it, Weston places the window itself, and headless Weston has no "
-              "pointer for xdotool to move");
+        QSKIP(
+            "the clock's own input shape only: Weston's frame around the window takes "
+            "none of it, Weston places the window itself, and headless Weston has no "
+            "pointer for xdotool to move");
     }
     // The window manager copies the clock's shapes onto its frame in its own time.
     QTRY_VERIFY(x_.ClickWouldReach(window, at) == toClock);
@@ -439,9 +441,9 @@ void TestPresentation::serverHoldsTheLook_data() {
     QTest::addColumn<bool>("shaped");
     QTest::newRow("translucent red") << false << QRgb(0x80ff0000) << QRgb(0xffff0000) << true;
     // Premultiplied and back, as the surface holds it.
-    QTest::newRow("default scale") << false << QRgb(0x77777777)
-                                   << (qUnpremultiply(qPremultiply(0x77777777)) | 0xff000000)
-                                   << true;
+    QTest::newRow("default scale")
+        << false << QRgb(0x77777777) << (qUnpremultiply(qPremultiply(0x77777777)) | 0xff000000)
+        << true;
     QTest::newRow("text edge") << false << QRgb(0x50ffffff) << QRgb(0xffffffff) << true;
     QTest::newRow("faint edge") << false << QRgb(0x20ffffff) << QRgb(0) << false;
     QTest::newRow("speck") << false << QRgb(0x01777777) << QRgb(0) << false;

@@ -9,8 +9,8 @@ class TestLocaleSeparators : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() {
-        const QString failed =
-            locales_.Compile({{"de_DE", "UTF-8", "de_DE.UTF-8"}, {"zh_CN", "UTF-8", "zh_CN.UTF-8"}});
+        const QString failed = locales_.Compile(
+            {{"de_DE", "UTF-8", "de_DE.UTF-8"}, {"zh_CN", "UTF-8", "zh_CN.UTF-8"}});
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         qunsetenv("LC_TIME");
         qunsetenv("LANG");
@@ -21,14 +21,19 @@ class TestLocaleSeparators : public QObject {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("dayFirst");
         QTest::addColumn<QString>("time");
-        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << "2026.03.01" << "01.03.2026"
+        QTest::newRow("de_DE") << QByteArray("de_DE.UTF-8") << "2026.03.01"
+                               << "01.03.2026"
                                << "08:05:09";
         // Its patterns separate with words (年 月 日, 时 分 秒): the defaults stay.
-        QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << "2026/03/01" << "01/03/2026"
+        QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << "2026/03/01"
+                               << "01/03/2026"
                                << "08:05:09";
-        QTest::newRow("C") << QByteArray("C") << "2026/03/01" << "01/03/2026" << "08:05:09";
-        QTest::newRow("missing locale")
-            << QByteArray("xx_XX.UTF-8") << "2026/03/01" << "01/03/2026" << "08:05:09";
+        QTest::newRow("C") << QByteArray("C") << "2026/03/01"
+                           << "01/03/2026"
+                           << "08:05:09";
+        QTest::newRow("missing locale") << QByteArray("xx_XX.UTF-8") << "2026/03/01"
+                                        << "01/03/2026"
+                                        << "08:05:09";
     }
     void dateAndTime() {
         QFETCH(QByteArray, locale);

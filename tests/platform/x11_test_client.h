@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QPair>
 #include <QList>
+#include <QPair>
 #include <QRect>
 #include <cstdlib>
 #include <cstring>
@@ -250,9 +250,24 @@ class ForeignWindow {
     // This window at `rect`, as a user asked (the window manager may place it otherwise).
     void Place(const QRect& rect) {
         // USPosition and USSize.
-        const QList<std::uint32_t> hints{1 | 2, std::uint32_t(rect.x()), std::uint32_t(rect.y()),
-                                         std::uint32_t(rect.width()), std::uint32_t(rect.height()),
-                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        const QList<std::uint32_t> hints{1 | 2,
+                                         std::uint32_t(rect.x()),
+                                         std::uint32_t(rect.y()),
+                                         std::uint32_t(rect.width()),
+                                         std::uint32_t(rect.height()),
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0,
+                                         0};
         SetItems("WM_NORMAL_HINTS", "WM_SIZE_HINTS", hints);
         const std::uint32_t values[] = {std::uint32_t(rect.x()), std::uint32_t(rect.y()),
                                         std::uint32_t(rect.width()), std::uint32_t(rect.height())};

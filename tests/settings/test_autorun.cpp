@@ -223,8 +223,9 @@ class TestAutorun : public QObject {
         QTest::addColumn<QByteArray>("found");  // empty: no entry; "%1": the data we expect
         QTest::addColumn<int>("autorun");
         QTest::addColumn<int>("state");
-        const QByteArray ours = "[Desktop Entry]\nType=Application\nName=x\nExec=x\n"
-                                "X-Quorv-Run-Data=%1\n";
+        const QByteArray ours =
+            "[Desktop Entry]\nType=Application\nName=x\nExec=x\n"
+            "X-Quorv-Run-Data=%1\n";
         QTest::newRow("no entry yet, Autorun 0") << QByteArray() << 0 << 0;
         QTest::newRow("no entry yet, Autorun 1") << QByteArray() << 1 << 1;
         QTest::newRow("turned off by the desktop") << ours + "Hidden=true\n" << 0 << 1;

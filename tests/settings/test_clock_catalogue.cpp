@@ -100,8 +100,8 @@ class TestClockCatalogue : public QObject {
         const QByteArray atLimit = "{" + QByteArray(1022, 'n') + "}";
         QTest::newRow("1024 bytes") << atLimit << QStringList{d, QString(1022, u'n')};
         // Longer, stored by another tool: read whole all the same.
-        QTest::newRow("1025 bytes") << "{" + QByteArray(1023, 'n') + "}"
-                                    << QStringList{d, QString(1023, u'n')};
+        QTest::newRow("1025 bytes")
+            << "{" + QByteArray(1023, 'n') + "}" << QStringList{d, QString(1023, u'n')};
         const QByteArray wide = "{" + QString(340, u'北').toUtf8() + "}";  // 1022 bytes
         QTest::newRow("multi-byte at the limit") << wide << QStringList{d, QString(340, u'北')};
     }
@@ -165,8 +165,8 @@ class TestClockCatalogue : public QObject {
             << "{" + QByteArray(1019, 'n') + "}"
             << "é" << QString::fromUtf16(kCatalogueTooLongMessage);
         // Stored past the buffer by another tool: read whole, so refused, not wiped.
-        QTest::newRow("120 names, 1080 bytes")
-            << ManyNames(120, 7).toUtf8() << "Tokyo" << QString::fromUtf16(kCatalogueTooLongMessage);
+        QTest::newRow("120 names, 1080 bytes") << ManyNames(120, 7).toUtf8() << "Tokyo"
+                                               << QString::fromUtf16(kCatalogueTooLongMessage);
         QTest::newRow("10000 names")
             << ManyNames(10000, 5).toUtf8() << "Tokyo" << QString::fromUtf16(kCatalogueFullMessage);
     }
@@ -234,10 +234,9 @@ class TestClockCatalogue : public QObject {
         QTest::addColumn<QString>("after");
         QTest::addColumn<QStringList>("keys");  // clocks whose keys and autorun entries stay
         const QStringList both{"Beijing", "London"};
-        QTest::newRow("blanks inside the braces")
-            << "{Beijing}{ Spaced }{London}{Spaced}"
-            << "Spaced"
-            << "{Beijing}{London}" << both;
+        QTest::newRow("blanks inside the braces") << "{Beijing}{ Spaced }{London}{Spaced}"
+                                                  << "Spaced"
+                                                  << "{Beijing}{London}" << both;
         QTest::newRow("stray text kept") << "x{Beijing}}y{ London}"
                                          << "London"
                                          << "x{Beijing}}y" << QStringList{"Beijing"};

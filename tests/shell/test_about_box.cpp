@@ -165,7 +165,7 @@ class TestAboutBox : public QObject {
         QTest::mouseClick(window, Qt::LeftButton, {}, centre(box.LabHome(1)));
         QTRY_COMPARE(XdgOpened().size(), 2);
         QCOMPARE(XdgOpened(), (QStringList{"https://quorvsoft.example/clock/",
-                                        "mailto:help@quorvsoft.example"}));
+                                           "mailto:help@quorvsoft.example"}));
         QVERIFY(box.isVisible());
     }
 };

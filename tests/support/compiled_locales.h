@@ -37,10 +37,10 @@ class CompiledLocales {
                 }
             }
             QProcess localedef;
-            localedef.start(QStringLiteral("localedef"),
-                            {QStringLiteral("-i"), QString::fromLatin1(w.source),
-                             QStringLiteral("-f"), charmap,
-                             folder_.filePath(QString::fromLatin1(w.name))});
+            localedef.start(
+                QStringLiteral("localedef"),
+                {QStringLiteral("-i"), QString::fromLatin1(w.source), QStringLiteral("-f"), charmap,
+                 folder_.filePath(QString::fromLatin1(w.name))});
             if (!localedef.waitForFinished(60000) || localedef.exitCode() != 0) {
                 return QStringLiteral("localedef %1: %2")
                     .arg(QString::fromLatin1(w.name),

@@ -35,8 +35,7 @@ struct RunningClock {
     RunningClock& operator=(const RunningClock&) = delete;
 
     std::int32_t Stored(const char* name) const {
-        return App->Reg
-            .ReadRegValue(ClockRegistryPath(App->ClockName), QString::fromLatin1(name))
+        return App->Reg.ReadRegValue(ClockRegistryPath(App->ClockName), QString::fromLatin1(name))
             .AsNumber();
     }
 };

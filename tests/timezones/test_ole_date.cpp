@@ -75,17 +75,46 @@ class TestOleDate : public QObject {
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("dateSeparator");
         QTest::addColumn<QString>("timeSeparator");
-        QTest::newRow("C") << "%m/%d/%y" << "%H:%M:%S" << "/" << ":";
-        QTest::newRow("de_DE") << "%d.%m.%Y" << "%T" << "." << ":";
-        QTest::newRow("fi_FI") << "%d.%m.%Y" << "%H.%M.%S" << "." << ".";
-        QTest::newRow("composites") << "%F" << "%r" << "-" << ":";
-        QTest::newRow("flags and modifiers") << "%-d. %-m. %Ey" << "%OH:%OM" << ". " << ":";
-        QTest::newRow("zh_CN: words, not separators")
-            << "%Y年%m月%d日" << "%H时%M分%S秒" << "/" << ":";
-        QTest::newRow("two different separators") << "%Y-%m/%d" << "%H:%M.%S" << "/" << ":";
-        QTest::newRow("no separator") << "%Y%m%d" << "%H%M%S" << "/" << ":";
-        QTest::newRow("empty") << "" << "" << "/" << ":";
-        QTest::newRow("a literal percent") << "%d%%%m%%%Y" << "%H:%M" << "%" << ":";
+        QTest::newRow("C") << "%m/%d/%y"
+                           << "%H:%M:%S"
+                           << "/"
+                           << ":";
+        QTest::newRow("de_DE") << "%d.%m.%Y"
+                               << "%T"
+                               << "."
+                               << ":";
+        QTest::newRow("fi_FI") << "%d.%m.%Y"
+                               << "%H.%M.%S"
+                               << "."
+                               << ".";
+        QTest::newRow("composites") << "%F"
+                                    << "%r"
+                                    << "-"
+                                    << ":";
+        QTest::newRow("flags and modifiers") << "%-d. %-m. %Ey"
+                                             << "%OH:%OM"
+                                             << ". "
+                                             << ":";
+        QTest::newRow("zh_CN: words, not separators") << "%Y年%m月%d日"
+                                                      << "%H时%M分%S秒"
+                                                      << "/"
+                                                      << ":";
+        QTest::newRow("two different separators") << "%Y-%m/%d"
+                                                  << "%H:%M.%S"
+                                                  << "/"
+                                                  << ":";
+        QTest::newRow("no separator") << "%Y%m%d"
+                                      << "%H%M%S"
+                                      << "/"
+                                      << ":";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "/"
+                               << ":";
+        QTest::newRow("a literal percent") << "%d%%%m%%%Y"
+                                           << "%H:%M"
+                                           << "%"
+                                           << ":";
     }
     void separatorsFromPatterns() {
         QFETCH(QString, date);

@@ -48,21 +48,23 @@ inline bool ClickButton(x11_test::ForeignWindow& x11, WindowHandle window, QPoin
 // time after the press, so the pointer goes on moving until the window follows.
 inline bool DragMoveButton(x11_test::ForeignWindow& x11, WindowHandle window, QPoint target) {
     const QPoint expected = target - kMove;
-    return QTest::qWaitFor([&] {
-        const QPoint origin = WindowOrigin(window);
-        if (!ShowButtons(x11, origin)) {
-            return false;
-        }
-        Xdotool({"mousemove", At(origin.x() + kMove.x()), At(origin.y() + kMove.y()), "mousedown",
-                 "1"});
-        for (int step = 0; step < 20 && WindowOrigin(window) != expected; ++step) {
-            Xdotool({"mousemove", At(target.x() + step % 2), At(target.y()), "mousemove",
-                     At(target.x()), At(target.y())});
-        }
-        Xdotool({"mouseup", "1"});
-        return WindowOrigin(window) == expected;
-        // Each try waits for the buttons first: under load one try takes seconds.
-    }, 20000);
+    return QTest::qWaitFor(
+        [&] {
+            const QPoint origin = WindowOrigin(window);
+            if (!ShowButtons(x11, origin)) {
+                return false;
+            }
+            Xdotool({"mousemove", At(origin.x() + kMove.x()), At(origin.y() + kMove.y()),
+                     "mousedown", "1"});
+            for (int step = 0; step < 20 && WindowOrigin(window) != expected; ++step) {
+                Xdotool({"mousemove", At(target.x() + step % 2), At(target.y()), "mousemove",
+                         At(target.x()), At(target.y())});
+            }
+            Xdotool({"mouseup", "1"});
+            return WindowOrigin(window) == expected;
+            // Each try waits for the buttons first: under load one try takes seconds.
+        },
+        20000);
 }
 
 }  // namespace clock_process

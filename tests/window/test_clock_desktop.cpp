@@ -184,9 +184,10 @@ class TestClockDesktop : public QObject {
         // Managed as an ordinary window again: one that may be minimised. openbox
         // takes the window over again in its own time, seconds later under load.
         const xcb_atom_t minimize = x11_.Atom("_NET_WM_ACTION_MINIMIZE");
-        QTRY_VERIFY_WITH_TIMEOUT(x11_.Viewable(other.Id()) && x11_.Viewable(window) && below() &&
-                                     x11_.Items(window, "_NET_WM_ALLOWED_ACTIONS").contains(minimize),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            x11_.Viewable(other.Id()) && x11_.Viewable(window) && below() &&
+                x11_.Items(window, "_NET_WM_ALLOWED_ACTIONS").contains(minimize),
+            20000);
         const QList<std::uint32_t> states = x11_.Items(window, "_NET_WM_STATE");
         QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
         QVERIFY(states.contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));

@@ -5,7 +5,7 @@
 Q_DECLARE_METATYPE(ScreenRect)
 
 namespace {
-constexpr int kSide = 246;             // the default face
+constexpr int kSide = 246;                   // the default face
 constexpr int kStep = kSide + kNewClockGap;  // one place to the next
 constexpr ScreenRect kWhole{0, 0, 1280, 1024};
 // The second monitor, right of the first.
@@ -34,8 +34,8 @@ class TestNewClockPlace : public QObject {
         const ScreenRect corner = Face(0, 0);
         QTest::newRow("right of the adder") << corner << kSide << kWhole << Rects{} << kStep << 0;
         QTest::newRow("cascading past the taken ones")
-            << corner << kSide << kWhole << Rects{Face(kStep, 0), Face(2 * kStep, 0)}
-            << 3 * kStep << 0;
+            << corner << kSide << kWhole << Rects{Face(kStep, 0), Face(2 * kStep, 0)} << 3 * kStep
+            << 0;
         // A row full up to the right edge: the next row, below the adder first.
         QTest::newRow("next row when the row is full")
             << corner << kSide << kWhole
@@ -52,16 +52,16 @@ class TestNewClockPlace : public QObject {
             << Rects{Face(kStep, 30), Face(2 * kStep, 30), Face(3 * kStep, 30), Face(4 * kStep, 30)}
             << 0 << 30 + kStep;
         // A larger adder spaces the grid by its own size.
-        QTest::newRow("larger adder") << Face(0, 0, 400) << kSide << kWhole << Rects{}
-                                      << 400 + kNewClockGap << 0;
+        QTest::newRow("larger adder")
+            << Face(0, 0, 400) << kSide << kWhole << Rects{} << 400 + kNewClockGap << 0;
         // Some other clock stands where a place would be, off the grid.
         QTest::newRow("clock off the grid")
             << corner << kSide << kWhole << Rects{Face(kStep + 100, 100)} << 3 * kStep << 0;
-        QTest::newRow("no work area known") << corner << kSide << ScreenRect{} << Rects{} << kStep
-                                            << 0;
+        QTest::newRow("no work area known")
+            << corner << kSide << ScreenRect{} << Rects{} << kStep << 0;
         // An adder without a face yet (its size unknown) still keeps its place.
-        QTest::newRow("adder without a face") << ScreenRect{0, 0, 0, 0} << kSide << kWhole << Rects{}
-                                              << kSide + kNewClockGap << 0;
+        QTest::newRow("adder without a face")
+            << ScreenRect{0, 0, 0, 0} << kSide << kWhole << Rects{} << kSide + kNewClockGap << 0;
         QTest::newRow("no free place: right of the adder, inside")
             << Face(1280 - kSide, 1024 - kSide) << kSide << ScreenRect{1000, 700, 1280, 1024}
             << Rects{} << 1280 - kSide << 1024 - kSide;

@@ -304,8 +304,8 @@ class TestWindowManagers : public QObject {
     }
 
     void VerifyDesktopStates(WindowHandle window) {
-        QTRY_VERIFY(x11_.Items(window, "_NET_WM_STATE")
-                        .contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
+        QTRY_VERIFY(
+            x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
         QVERIFY(
             x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_SKIP_PAGER")));
         QCOMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{kEveryDesktop});
@@ -323,13 +323,12 @@ class TestWindowManagers : public QObject {
     bool SwitchDesktop(std::uint32_t desktop) {
         if (kWm == "i3") {
             // i3 makes a workspace when it is first asked for, by its own command.
-            return QProcess::execute("i3-msg", {"-q", "workspace", "number",
-                                                QString::number(desktop + 1)}) == 0;
+            return QProcess::execute(
+                       "i3-msg", {"-q", "workspace", "number", QString::number(desktop + 1)}) == 0;
         }
         x11_.SendToRoot(x11_.Root(), "_NET_CURRENT_DESKTOP", {desktop, 0});
         return QTest::qWaitFor([&] {
-            return x11_.Items(x11_.Root(), "_NET_CURRENT_DESKTOP") ==
-                   QList<std::uint32_t>{desktop};
+            return x11_.Items(x11_.Root(), "_NET_CURRENT_DESKTOP") == QList<std::uint32_t>{desktop};
         });
     }
 

@@ -182,17 +182,17 @@ bool XdgAutostart::WriteEntry(const QString& valueName, const QString& data,
     for (const QString& argument : command) {
         exec << QuoteExecArgument(argument);
     }
-    const QString text = QStringLiteral(
-                             "[Desktop Entry]\n"
-                             "Type=Application\n"
-                             "Name=%1\n"
-                             "TryExec=%2\n"
-                             "Exec=%3\n"
-                             "Terminal=false\n"
-                             "X-Quorv-Run-Data=%4\n")
-                             .arg(EscapeDesktopString(valueName),
-                                  EscapeDesktopString(command.first()),
-                                  EscapeDesktopString(exec.join(u' ')), EscapeDesktopString(data));
+    const QString text =
+        QStringLiteral(
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=%1\n"
+            "TryExec=%2\n"
+            "Exec=%3\n"
+            "Terminal=false\n"
+            "X-Quorv-Run-Data=%4\n")
+            .arg(EscapeDesktopString(valueName), EscapeDesktopString(command.first()),
+                 EscapeDesktopString(exec.join(u' ')), EscapeDesktopString(data));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

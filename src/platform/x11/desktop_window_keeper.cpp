@@ -106,8 +106,7 @@ void DesktopWindowKeeper::KeepOnEveryDesktop() {
     // A mapped window asks the manager; managers that know only the sticky state
     // read that instead. Source 1: an application.
     SendToWindowManager(c, ours, "_NET_WM_DESKTOP", {kEveryDesktop, 1});
-    SendToWindowManager(c, ours, "_NET_WM_STATE",
-                        {1, AtomNamed(c, "_NET_WM_STATE_STICKY"), 0, 1});
+    SendToWindowManager(c, ours, "_NET_WM_STATE", {1, AtomNamed(c, "_NET_WM_STATE_STICKY"), 0, 1});
     xcb_flush(c);
 }
 
@@ -124,8 +123,8 @@ void DesktopWindowKeeper::KeepAskedPlace() {
     const auto askedX = static_cast<std::int32_t>(hints[1]);
     const auto askedY = static_cast<std::int32_t>(hints[2]);
     const std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> at(
-        xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, ours, RootWindow(c), 0, 0), nullptr));
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, ours, RootWindow(c), 0, 0),
+                                        nullptr));
     if (!at || (at->dst_x == askedX && at->dst_y == askedY)) {
         return;
     }

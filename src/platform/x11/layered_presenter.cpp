@@ -168,10 +168,11 @@ bool LayeredPresenter::eventFilter(QObject* watched, QEvent* event) {
         if (id != 0 && shown_ != nullptr && !shown_->isNull()) {
             const QRect exposed = static_cast<QPaintEvent*>(event)->region().boundingRect();
             const qreal ratio = shown_->devicePixelRatio();
-            const QRect native(QPoint(static_cast<int>(std::floor(exposed.left() * ratio)),
-                                      static_cast<int>(std::floor(exposed.top() * ratio))),
-                               QPoint(static_cast<int>(std::ceil((exposed.right() + 1) * ratio)) - 1,
-                                      static_cast<int>(std::ceil((exposed.bottom() + 1) * ratio)) - 1));
+            const QRect native(
+                QPoint(static_cast<int>(std::floor(exposed.left() * ratio)),
+                       static_cast<int>(std::floor(exposed.top() * ratio))),
+                QPoint(static_cast<int>(std::ceil((exposed.right() + 1) * ratio)) - 1,
+                       static_cast<int>(std::ceil((exposed.bottom() + 1) * ratio)) - 1));
             if (shapedWindow_ != id) {
                 SetOutline(id);
             }

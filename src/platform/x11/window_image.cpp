@@ -4,8 +4,8 @@
 
 #include <xcb/xcb.h>
 #include <QImage>
-#include <QRect>
 #include <QLoggingCategory>
+#include <QRect>
 
 #include <algorithm>
 #include <cstdlib>
@@ -158,7 +158,8 @@ void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width
     // Whole rows of a 32-bit image lie one after the other, unless it wraps someone
     // else's padded memory; part of a row is copied out first.
     const bool whole = x == 0 && width == image.width();
-    const bool direct = native && whole && static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
+    const bool direct =
+        native && whole && static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
     const int perRequest =
         static_cast<int>(std::max<std::size_t>(1, (maxBytes - header) / rowBytes));
 
@@ -175,7 +176,8 @@ void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width
                 part_.resize(pixels);  // kept: no clearing of a fresh buffer each put
             }
             for (int r = 0; r < rows; ++r) {
-                const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + r));
+                const auto* line =
+                    reinterpret_cast<const std::uint32_t*>(image.constScanLine(row + r));
                 std::copy(line + x, line + x + width,
                           part_.begin() + static_cast<std::ptrdiff_t>(r) * width);
             }

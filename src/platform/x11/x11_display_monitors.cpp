@@ -70,6 +70,7 @@ ScreenRect PrimaryWorkArea() {
     const QScreen* primary = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
                                  ? QGuiApplication::primaryScreen()
                                  : nullptr;
-    return primary != nullptr ? ToScreenRect(WorkAreaOf(*primary, DesktopWorkAreas(NativeMonitors())))
-                              : ScreenRect{};
+    return primary != nullptr
+               ? ToScreenRect(WorkAreaOf(*primary, DesktopWorkAreas(NativeMonitors())))
+               : ScreenRect{};
 }

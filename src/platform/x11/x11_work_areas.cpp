@@ -68,10 +68,11 @@ std::vector<QRect> StrutWorkAreas(xcb_connection_t* c, xcb_window_t root,
     for (const xcb_window_t window : DockCandidates(c, root)) {
         std::vector<std::uint32_t> strut;
         for (const xcb_atom_t atom : {partialAtom, strutAtom}) {
-            const PropertyReply reply = atom != XCB_ATOM_NONE ? Cardinals(c, window, atom)
-                                                              : PropertyReply();
+            const PropertyReply reply =
+                atom != XCB_ATOM_NONE ? Cardinals(c, window, atom) : PropertyReply();
             if (reply && xcb_get_property_value_length(reply.get()) >= 16) {
-                const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+                const auto* v =
+                    static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
                 strut.assign(v, v + xcb_get_property_value_length(reply.get()) / 4);
                 break;
             }
