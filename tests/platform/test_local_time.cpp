@@ -11,6 +11,14 @@
 
 namespace {
 
+// The system clock's second as the clock reads it: time() may come from a coarser
+// clock that turns a few milliseconds later.
+std::time_t RealtimeSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 constexpr std::int64_t kUnixEpochSeconds = 25569LL * 86400;
 
 // "2024/07/15 12:00:00" in UTC as a moment.
@@ -246,12 +254,12 @@ class TestLocalTime : public QObject {
 
         bool sameSecond = false;
         for (int attempt = 0; attempt < 5 && !sameSecond; ++attempt) {
-            const std::time_t before = std::time(nullptr);
+            const std::time_t before = RealtimeSeconds();
             qputenv("TZ", "UTC");
             const OleDate utc = source.LocalNow();
             qputenv("TZ", "Asia/Kathmandu");
             const OleDate kathmandu = source.LocalNow();
-            if (std::time(nullptr) != before) {
+            if (RealtimeSeconds() != before) {
                 continue;
             }
             sameSecond = true;
