@@ -10,9 +10,8 @@
 
 #include "alarms/alarm_file.h"
 #include "platform/pulse_server.h"
-#include "window/clock_process.h"
-
-using namespace clock_process;
+#include "support/clock_process.h"
+#include "support/user_session.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ QString Window(const QString& title) {
 
 // Every window the clock shows, its pop-up menu too, has the clock's class.
 int ClockWindowsShown() {
-    return int(Shown({"--class", kClass}).size());
+    return int(Shown({"--class", kClockClass}).size());
 }
 
 QString Title(const QString& window) {
@@ -108,17 +107,17 @@ class TestAlarmEditorEndToEnd : public QObject {
         // The sound server of this test, whatever runtime folder the session has.
         extra.insert("PULSE_SERVER",
                      "unix:" + qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native");
-        Clock clock(session, {"Default"}, {}, extra);
+        ClockProcess clock({"Default"}, session.Environment(extra));
         QVERIFY(clock.Started());
         QString face;
         QTRY_VERIFY_WITH_TIMEOUT(!(face = Window("^Quorv Clock \\{Default\\}$")).isEmpty(),
-                                 kStartTimeoutMs);
+                                 kClockStartTimeoutMs);
 
         // The right button over the face, then the menu's mnemonic for "配置（&C）".
         const QSize size = WindowSize(face);
         QCOMPARE(ClockWindowsShown(), 1);
         ClickAt(face, size.width() / 2, size.height() / 2, "3");
-        QTRY_COMPARE_WITH_TIMEOUT(ClockWindowsShown(), 2, kStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ClockWindowsShown(), 2, kClockStartTimeoutMs);
         Xdotool({"key", "c"});
         QString dialog;
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog = Window("^Quorv Clock 设置$")).isEmpty(), 10000);
@@ -140,7 +139,7 @@ class TestAlarmEditorEndToEnd : public QObject {
         Xdotool({"type", session.DataFolder() + "alarm.wav"});
         ClickAt(dialog, kAdd.x, kAdd.y);
         const QString file = session.DataFolder() + "Default.cfg";
-        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 1, kStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 1, kClockStartTimeoutMs);
         {
             AlarmTable table{};
             std::int32_t count = 0;
@@ -155,17 +154,17 @@ class TestAlarmEditorEndToEnd : public QObject {
         QString tip;
         QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 45000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:30 AM"));
-        QTRY_VERIFY_WITH_TIMEOUT(PulseServer::Streams() == 1, kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(PulseServer::Streams() == 1, kClockStartTimeoutMs);
         Shoot("alarm-notice");
         ClickAt(tip, 220, 256);
-        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kStartTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(PulseServer::Streams(), 0, kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kClockStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(PulseServer::Streams(), 0, kClockStartTimeoutMs);
 
         // A lock alarm at 07:31: its countdown, cancelled by the same button.
         ClickAt(dialog, kAction.x, kAction.y, "5", 3);
         ClickAt(dialog, kMinute.x, kMinute.y, "5", 1);
         ClickAt(dialog, kAdd.x, kAdd.y);
-        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 2, kStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 2, kClockStartTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 65000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:31 AM"));
         if (!ShotDir().isEmpty()) {
@@ -173,7 +172,7 @@ class TestAlarmEditorEndToEnd : public QObject {
         }
         Shoot("alarm-countdown");
         ClickAt(tip, 220, 256);
-        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kClockStartTimeoutMs);
         QVERIFY(clock.Running());
     }
 
