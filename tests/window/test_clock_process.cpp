@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QColor>
 #include <QFileInfo>
 #include <memory>
@@ -176,8 +178,10 @@ class TestClockProcess : public QObject {
     void simultaneousStartsEndWithOneClock() {
         QFETCH(bool, openRuntimeFolder);
         UserSession session;
-        // Its own name: the folder elsewhere is the user's, shared with other tests.
-        const QString name = openRuntimeFolder ? "Paris open runtime" : "Paris";
+        // Its own name: the folder elsewhere is the user's, shared with other tests,
+        // this one on another server among them.
+        const QString name =
+            openRuntimeFolder ? "Paris open runtime " + QString::number(getpid()) : "Paris";
         if (openRuntimeFolder) {
             const QString folder = session.RuntimeFolder() + "/quorv-clock";
             QVERIFY(QDir().mkdir(folder));
