@@ -1,7 +1,9 @@
 // A new user's alarms, set through the clock's own windows only: the real
 // program under Xvfb and openbox, driven by xdotool as a mouse and keyboard. Its
-// time starts half a minute before 07:30 (libfaketime) in a UTC zone.
+// time (libfaketime, in a UTC zone) starts before 07:30 and is set a few seconds
+// before each alarm's minute once the alarm is stored.
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +18,17 @@
 namespace {
 
 const QString kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// The clock's time from now on, at real speed: `hhmmss` on the day of the test,
+// as an offset to the real time that libfaketime reads again within a second.
+bool SetClockTime(const QString& file, const QString& hhmmss) {
+    QDateTime at = QDateTime::fromString("2026-03-10 " + hhmmss, "yyyy-MM-dd HH:mm:ss");
+    at.setTimeSpec(Qt::UTC);
+    const qint64 offset = QDateTime::currentDateTimeUtc().secsTo(at);
+    QFile rc(file);
+    return at.isValid() && rc.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           rc.write(QByteArray(offset < 0 ? "" : "+") + QByteArray::number(offset) + '\n') > 0;
+}
 
 QStringList Shown(const QStringList& match) {
     return QString::fromUtf8(Xdotool(QStringList{"search", "--onlyvisible"} + match))
@@ -100,9 +113,17 @@ class TestAlarmEditorEndToEnd : public QObject {
             QSKIP("libfaketime is not installed");
         }
         UserSession session;
+        QTemporaryDir timeDir;
+        const QString time = timeDir.filePath("faketime");
+        // Time enough to set the first alarm before its minute, however busy the machine.
+        QVERIFY(SetClockTime(time, "07:28:00"));
         QProcessEnvironment extra;
         extra.insert("LD_PRELOAD", kFakeTime);
-        extra.insert("FAKETIME", "@2026-03-10 07:29:30");
+        extra.insert("FAKETIME_TIMESTAMP_FILE", time);
+        extra.insert("FAKETIME_CACHE_DURATION", "1");
+        // Timers and waits on the real monotonic clock, which the time set above
+        // would otherwise move.
+        extra.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
         extra.insert("TZ", "UTC");
         // The sound server of this test, whatever runtime folder the session has.
         extra.insert("PULSE_SERVER",
@@ -151,8 +172,9 @@ class TestAlarmEditorEndToEnd : public QObject {
         Shoot("alarm-page");
 
         // The notice at 07:30 with its sound; its button closes both.
+        QVERIFY(SetClockTime(time, "07:29:56"));
         QString tip;
-        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 45000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 20000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:30 AM"));
         QTRY_VERIFY_WITH_TIMEOUT(PulseServer::Streams() == 1, kClockStartTimeoutMs);
         Shoot("alarm-notice");
@@ -165,7 +187,8 @@ class TestAlarmEditorEndToEnd : public QObject {
         ClickAt(dialog, kMinute.x, kMinute.y, "5", 1);
         ClickAt(dialog, kAdd.x, kAdd.y);
         QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 2, kClockStartTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 65000);
+        QVERIFY(SetClockTime(time, "07:30:56"));
+        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 20000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:31 AM"));
         if (!ShotDir().isEmpty()) {
             QTest::qWait(1500);  // the countdown's first tick, for the picture only
