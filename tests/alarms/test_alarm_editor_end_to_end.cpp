@@ -1,7 +1,9 @@
 // A new user's alarms, set through the clock's own windows only: the real
 // program under Xvfb and openbox, driven by xdotool as a mouse and keyboard. Its
-// time starts half a minute before 07:30 (libfaketime) in a UTC zone.
+// time (libfaketime, in a UTC zone) starts before 07:30 and is set a few seconds
+// before each alarm's minute once the alarm is stored.
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -10,13 +12,23 @@
 
 #include "alarms/alarm_file.h"
 #include "platform/pulse_server.h"
-#include "window/clock_process.h"
-
-using namespace clock_process;
+#include "support/clock_process.h"
+#include "support/user_session.h"
 
 namespace {
 
 const QString kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// The clock's time from now on, at real speed: `hhmmss` on the day of the test,
+// as an offset to the real time that libfaketime reads again within a second.
+bool SetClockTime(const QString& file, const QString& hhmmss) {
+    QDateTime at = QDateTime::fromString("2026-03-10 " + hhmmss, "yyyy-MM-dd HH:mm:ss");
+    at.setTimeSpec(Qt::UTC);
+    const qint64 offset = QDateTime::currentDateTimeUtc().secsTo(at);
+    QFile rc(file);
+    return at.isValid() && rc.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           rc.write(QByteArray(offset < 0 ? "" : "+") + QByteArray::number(offset) + '\n') > 0;
+}
 
 QStringList Shown(const QStringList& match) {
     return QString::fromUtf8(Xdotool(QStringList{"search", "--onlyvisible"} + match))
@@ -31,7 +43,7 @@ QString Window(const QString& title) {
 
 // Every window the clock shows, its pop-up menu too, has the clock's class.
 int ClockWindowsShown() {
-    return int(Shown({"--class", kClass}).size());
+    return int(Shown({"--class", kClockClass}).size());
 }
 
 QString Title(const QString& window) {
@@ -101,24 +113,32 @@ class TestAlarmEditorEndToEnd : public QObject {
             QSKIP("libfaketime is not installed");
         }
         UserSession session;
+        QTemporaryDir timeDir;
+        const QString time = timeDir.filePath("faketime");
+        // Time enough to set the first alarm before its minute, however busy the machine.
+        QVERIFY(SetClockTime(time, "07:28:00"));
         QProcessEnvironment extra;
         extra.insert("LD_PRELOAD", kFakeTime);
-        extra.insert("FAKETIME", "@2026-03-10 07:29:30");
+        extra.insert("FAKETIME_TIMESTAMP_FILE", time);
+        extra.insert("FAKETIME_CACHE_DURATION", "1");
+        // Timers and waits on the real monotonic clock, which the time set above
+        // would otherwise move.
+        extra.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
         extra.insert("TZ", "UTC");
         // The sound server of this test, whatever runtime folder the session has.
         extra.insert("PULSE_SERVER",
                      "unix:" + qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/native");
-        Clock clock(session, {"Default"}, {}, extra);
+        ClockProcess clock({"Default"}, session.Environment(extra));
         QVERIFY(clock.Started());
         QString face;
         QTRY_VERIFY_WITH_TIMEOUT(!(face = Window("^Quorv Clock \\{Default\\}$")).isEmpty(),
-                                 kStartTimeoutMs);
+                                 kClockStartTimeoutMs);
 
         // The right button over the face, then the menu's mnemonic for "配置（&C）".
         const QSize size = WindowSize(face);
         QCOMPARE(ClockWindowsShown(), 1);
         ClickAt(face, size.width() / 2, size.height() / 2, "3");
-        QTRY_COMPARE_WITH_TIMEOUT(ClockWindowsShown(), 2, kStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ClockWindowsShown(), 2, kClockStartTimeoutMs);
         Xdotool({"key", "c"});
         QString dialog;
         QTRY_VERIFY_WITH_TIMEOUT(!(dialog = Window("^Quorv Clock 设置$")).isEmpty(), 10000);
@@ -140,7 +160,7 @@ class TestAlarmEditorEndToEnd : public QObject {
         Xdotool({"type", session.DataFolder() + "alarm.wav"});
         ClickAt(dialog, kAdd.x, kAdd.y);
         const QString file = session.DataFolder() + "Default.cfg";
-        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 1, kStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 1, kClockStartTimeoutMs);
         {
             AlarmTable table{};
             std::int32_t count = 0;
@@ -152,28 +172,30 @@ class TestAlarmEditorEndToEnd : public QObject {
         Shoot("alarm-page");
 
         // The notice at 07:30 with its sound; its button closes both.
+        QVERIFY(SetClockTime(time, "07:29:56"));
         QString tip;
-        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 45000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 20000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:30 AM"));
-        QTRY_VERIFY_WITH_TIMEOUT(PulseServer::Streams() == 1, kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(PulseServer::Streams() == 1, kClockStartTimeoutMs);
         Shoot("alarm-notice");
         ClickAt(tip, 220, 256);
-        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kStartTimeoutMs);
-        QTRY_COMPARE_WITH_TIMEOUT(PulseServer::Streams(), 0, kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kClockStartTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(PulseServer::Streams(), 0, kClockStartTimeoutMs);
 
         // A lock alarm at 07:31: its countdown, cancelled by the same button.
         ClickAt(dialog, kAction.x, kAction.y, "5", 3);
         ClickAt(dialog, kMinute.x, kMinute.y, "5", 1);
         ClickAt(dialog, kAdd.x, kAdd.y);
-        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 2, kStartTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 65000);
+        QTRY_COMPARE_WITH_TIMEOUT(StoredCount(file), 2, kClockStartTimeoutMs);
+        QVERIFY(SetClockTime(time, "07:30:56"));
+        QTRY_VERIFY_WITH_TIMEOUT(!(tip = Window("Default  -  ")).isEmpty(), 20000);
         QCOMPARE(Title(tip), QStringLiteral("时钟名称： Default  -  定时： 07:31 AM"));
         if (!ShotDir().isEmpty()) {
             QTest::qWait(1500);  // the countdown's first tick, for the picture only
         }
         Shoot("alarm-countdown");
         ClickAt(tip, 220, 256);
-        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kStartTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Window("Default  -  ").isEmpty(), kClockStartTimeoutMs);
         QVERIFY(clock.Running());
     }
 

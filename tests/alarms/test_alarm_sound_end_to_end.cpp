@@ -10,9 +10,8 @@
 #include "alarms/alarm_fixture.h"
 #include "platform/pulse_server.h"
 #include "platform/tone_file.h"
-#include "window/clock_process.h"
-
-using namespace clock_process;
+#include "support/clock_process.h"
+#include "support/user_session.h"
 
 namespace {
 
@@ -96,15 +95,16 @@ class TestAlarmSoundEndToEnd : public QObject {
     // process of the clock's, which ends with it.
     void soundLibrariesOnlyInThePlayer() {
         UserSession session;
-        Clock clock(session, {"Default"}, {}, Ringing(session, "Default Alarm Sound", "07:29:58"));
+        ClockProcess clock(
+            {"Default"}, session.Environment(Ringing(session, "Default Alarm Sound", "07:29:58")));
         QVERIFY(clock.Started());
-        const WindowHandle face = WaitForClockWindow(windows_, "Default");
+        const WindowHandle face = WaitForWindow(windows_, Caption("Default"));
         QVERIFY(face != 0);
         const pid_t pid = ClockPid(face);
         QVERIFY(pid > 0);
         QVERIFY(!MapsSoundLibraries(pid));
 
-        QVERIFY(WaitForClockWindow(windows_, "Default", kNotice) != 0);
+        QVERIFY(WaitForWindow(windows_, kNotice) != 0);
         pid_t player = 0;
         QTRY_VERIFY((player = PlayerOf(pid)) != 0);
         QTRY_VERIFY(PulseServer::Playing(kBuiltinFormat));
@@ -135,11 +135,11 @@ class TestAlarmSoundEndToEnd : public QObject {
             QFile file(sound);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
-        Clock clock(session, {"Default"}, {}, Ringing(session, sound, "07:29:58"));
+        ClockProcess clock({"Default"}, session.Environment(Ringing(session, sound, "07:29:58")));
         QVERIFY(clock.Started());
-        const WindowHandle face = WaitForClockWindow(windows_, "Default");
+        const WindowHandle face = WaitForWindow(windows_, Caption("Default"));
         QVERIFY(face != 0);
-        QVERIFY(WaitForClockWindow(windows_, "Default", kNotice) != 0);
+        QVERIFY(WaitForWindow(windows_, kNotice) != 0);
         QTRY_VERIFY(PulseServer::Playing(kBuiltinFormat));
         QVERIFY(PulseServer::Loudness(PulseServer::LastSecondOfRecording()) > 1000);
         QVERIFY(FramesKeepComing(face));
@@ -155,15 +155,16 @@ class TestAlarmSoundEndToEnd : public QObject {
     // notice shows, the face goes on, SIGTERM ends the clock and its player.
     void frozenSoundServer() {
         UserSession session;
-        Clock clock(session, {"Default"}, {}, Ringing(session, "Default Alarm Sound", "07:29:52"));
+        ClockProcess clock(
+            {"Default"}, session.Environment(Ringing(session, "Default Alarm Sound", "07:29:52")));
         QVERIFY(clock.Started());
-        const WindowHandle face = WaitForClockWindow(windows_, "Default");
+        const WindowHandle face = WaitForWindow(windows_, Caption("Default"));
         QVERIFY(face != 0);
-        QVERIFY(!windows_.FindWindow(kClass, kNotice));  // stopped before the alarm
+        QVERIFY(!windows_.FindWindow(kClockClass, kNotice));  // stopped before the alarm
         pulse_.Freeze(true);
         const auto thaw = qScopeGuard([this] { pulse_.Freeze(false); });
 
-        QVERIFY(WaitForClockWindow(windows_, "Default", kNotice) != 0);
+        QVERIFY(WaitForWindow(windows_, kNotice) != 0);
         const pid_t pid = ClockPid(face);
         QTRY_VERIFY(PlayerOf(pid) != 0);
         QVERIFY(FramesKeepComing(face));

@@ -37,23 +37,8 @@ std::unique_ptr<ClockProcess> StartWithRawName(const QByteArray& name) {
             QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(byte)), 3, 8, QChar(u'0'));
     }
     return std::make_unique<ClockProcess>(
-        QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\"", ClockProgram()}, "/bin/sh");
-}
-
-// Where a window stands on the screen, as xdotool reports it.
-QPoint WindowPosition(WindowHandle window) {
-    QProcess xdotool;
-    xdotool.start("xdotool", {"getwindowgeometry", "--shell", QString::number(window)});
-    xdotool.waitForFinished(10000);
-    QPoint at(-1, -1);
-    for (const QByteArray& line : xdotool.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("X=")) {
-            at.setX(line.mid(2).toInt());
-        } else if (line.startsWith("Y=")) {
-            at.setY(line.mid(2).toInt());
-        }
-    }
-    return at;
+        QStringList{"-c", "exec \"$0\" \"$(printf '" + octal + "')\"", ClockProgram()},
+        ClockEnvironment(), "/bin/sh");
 }
 
 }  // namespace
@@ -94,7 +79,7 @@ class TestCatalogueProcesses : public QObject {
                  (246 + kNewClockGap) * 15);
         QCOMPARE(registry.ReadRegValue(kClocks + "Beijing", "Top").AsNumber(), 0);
         if (!test_server::OnXwayland()) {  // Weston places X windows as it sees fit
-            QCOMPARE(WindowPosition(window), QPoint(246 + kNewClockGap, 0));
+            QCOMPARE(WindowOrigin(window), QPoint(246 + kNewClockGap, 0));
         }
 
         const QList<std::uint32_t> pid = x11_.Items(window, "_NET_WM_PID");

@@ -1,7 +1,8 @@
 // A clock on "自动" for Berlin, in this process on the test environment's X
 // server, across the night of 2026-10-25, when Berlin's clocks go back from
 // 03:00 to 02:00 at 01:00 UTC. The machine is on UTC; its time comes from
-// libfaketime, from 00:20 UTC on at sixty seconds a second (ctest sets it up),
+// libfaketime, from 00:27 UTC on (three minutes, three seconds of ours, to start
+// the clock before the first 02:30) at sixty seconds a second (ctest sets it up),
 // so that the hour from the first 02:30 to the second passes in a minute.
 #include <QtTest>
 #include <ctime>

@@ -19,10 +19,9 @@
 #include "platform/pulse_server.h"
 #include "platform/x11/x11_clock_windows.h"
 #include "settings/registry.h"
+#include "support/clock_process.h"
 
 namespace {
-
-const QString kClass = QStringLiteral("ThunderRT6FormDC");
 
 // The window's pixels as the server holds them: they change when a frame is presented.
 QByteArray WindowPixels(xcb_connection_t* x, WindowHandle window) {
@@ -143,15 +142,15 @@ class TestUnansweringBuses : public QObject {
             clock.waitForFinished();
         });
         WindowHandle window = 0;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (window = windows_.FindWindow(kClass, "Quorv Clock {" + name + "}")) != 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((window = windows_.FindWindow(kClockClass, Caption(name))) != 0,
+                                 5000);
         QVERIFY2(sinceStart.elapsed() < 2000, qPrintable(QString::number(sinceStart.elapsed())));
 
         QByteArray first;  // once the window is mapped
         QTRY_VERIFY(!(first = WindowPixels(x_, window)).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(WindowPixels(x_, window) != first, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(windows_.FindWindows(kClass, notices[0]).size() +
-                                         windows_.FindWindows(kClass, notices[1]).size() ==
+        QTRY_VERIFY_WITH_TIMEOUT(windows_.FindWindows(kClockClass, notices[0]).size() +
+                                         windows_.FindWindows(kClockClass, notices[1]).size() ==
                                      1,
                                  10000);
         const QByteArray later = WindowPixels(x_, window);

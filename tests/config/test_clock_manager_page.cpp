@@ -65,10 +65,6 @@ QString StoredCatalogue() {
 }
 
 // xdotool as the user's mouse and keyboard.
-void Xdotool(const QStringList& arguments) {
-    QProcess::execute(QStringLiteral("xdotool"), arguments);
-}
-
 void ClickAt(WindowHandle window, int x, int y) {
     Xdotool({"mousemove", "--window", QString::number(window), QString::number(x),
              QString::number(y), "click", "1"});
@@ -76,10 +72,8 @@ void ClickAt(WindowHandle window, int x, int y) {
 
 // The windows shown whose titles match the pattern.
 QStringList ShownWindows(const QString& title) {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", title});
-    xdotool.waitForFinished(10000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(Xdotool({"search", "--onlyvisible", "--name", title}))
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 // Every value of a clock's key and its autostart entry's file, to compare.
@@ -393,7 +387,7 @@ class TestClockManagerPage : public QObject {
         const pid_t otherPid = PidOf(otherWindow);
         ClockProcess home({QStringLiteral("Home"), QString::number(command), QStringLiteral("Home"),
                            QStringLiteral("Other")},
-                          DriverProgram());
+                          ClockEnvironment(), DriverProgram());
         QVERIFY(home.EndsWith(0));
         QTRY_VERIFY(Ended(otherPid));
         SqliteStore store(DefaultRegistryFile());

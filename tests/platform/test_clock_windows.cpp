@@ -9,13 +9,12 @@
 
 #include "platform/x11/x11_clock_windows.h"
 #include "platform/x11_test_client.h"
+#include "support/clock_process.h"
 
 namespace {
 
 using Search = X11ClockWindows::Search;
 using x11_test::ForeignWindow;
-
-const QString kClass = "ThunderRT6FormDC";
 
 }  // namespace
 
@@ -31,7 +30,7 @@ class TestClockWindows : public QObject {
         QTest::addColumn<QByteArray>("wmName");     // Latin-1; empty: not set
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("found");
-        const QByteArray cls = kClass.toLatin1();
+        const QByteArray cls = kClockClass.toLatin1();
         const QByteArray beijing = "Quorv Clock {Beijing}";
         QTest::newRow("class and title") << QByteArray("quorv-clock") << cls << beijing << beijing
                                          << "Quorv Clock {Beijing}" << true;
@@ -76,27 +75,27 @@ class TestClockWindows : public QObject {
         for (Search search : {Search::Auto, Search::ClientList, Search::TreeWalk}) {
             X11ClockWindows windows({}, search);
             QVERIFY(windows.IsConnected());
-            QCOMPARE(windows.FindWindow(kClass, caption), found ? window.Id() : 0u);
+            QCOMPARE(windows.FindWindow(kClockClass, caption), found ? window.Id() : 0u);
         }
     }
 
     // A window not yet mapped is in no manager's list, but the tree has it.
     void treeWalkFindsUnmappedWindows() {
         ForeignWindow hidden;
-        hidden.SetClass("quorv-clock", kClass.toLatin1());
+        hidden.SetClass("quorv-clock", kClockClass.toLatin1());
         hidden.SetProperty("_NET_WM_NAME", "UTF8_STRING", "Quorv Clock {Hidden}");
         hidden.Sync();
         X11ClockWindows tree({}, Search::TreeWalk);
-        QCOMPARE(tree.FindWindow(kClass, "Quorv Clock {Hidden}"), hidden.Id());
+        QCOMPARE(tree.FindWindow(kClockClass, "Quorv Clock {Hidden}"), hidden.Id());
         X11ClockWindows clients({}, Search::ClientList);
-        QCOMPARE(clients.FindWindow(kClass, "Quorv Clock {Hidden}"), 0u);
+        QCOMPARE(clients.FindWindow(kClockClass, "Quorv Clock {Hidden}"), 0u);
     }
 
     void bringsToFront() {
         ForeignWindow first;
         ForeignWindow second;
         for (ForeignWindow* w : {&first, &second}) {
-            w->SetClass("quorv-clock", kClass.toLatin1());
+            w->SetClass("quorv-clock", kClockClass.toLatin1());
             w->Map();
             QTRY_VERIFY(w->Managed());
         }
@@ -138,17 +137,17 @@ class TestClockWindows : public QObject {
     void findsNothingWithoutADisplay() {
         X11ClockWindows nowhere(":4095");
         QVERIFY(!nowhere.IsConnected());
-        QCOMPARE(nowhere.FindWindow(kClass, "Quorv Clock {Beijing}"), 0u);
+        QCOMPARE(nowhere.FindWindow(kClockClass, "Quorv Clock {Beijing}"), 0u);
         QVERIFY(!nowhere.BringToFront(1));
 
         ForeignWindow window;
-        window.SetClass("quorv-clock", kClass.toLatin1());
+        window.SetClass("quorv-clock", kClockClass.toLatin1());
         window.SetProperty("_NET_WM_NAME", "UTF8_STRING", "Quorv Clock {Gone}");
         window.Map();
         X11ClockWindows windows({}, Search::TreeWalk);
-        QTRY_COMPARE(windows.FindWindow(kClass, "Quorv Clock {Gone}"), window.Id());
+        QTRY_COMPARE(windows.FindWindow(kClockClass, "Quorv Clock {Gone}"), window.Id());
         windows.Disconnect();
-        QCOMPARE(windows.FindWindow(kClass, "Quorv Clock {Gone}"), 0u);
+        QCOMPARE(windows.FindWindow(kClockClass, "Quorv Clock {Gone}"), 0u);
     }
 };
 

@@ -261,14 +261,15 @@ class TestSqliteStore : public QObject {
     }
 
     // A database another program holds without changing it is given up after the
-    // timeout, however long other waits were.
+    // store's busy limit, however long other waits were.
     void heldUnchangedDatabaseTimesOut() {
         const QString file = File("held.sqlite3");
         QVERIFY(SqliteStore(file).CreateKey(kKey));
         sqlite3* holder = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &holder), SQLITE_OK);
         QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        SqliteStore store(file);
+        constexpr std::chrono::milliseconds kLimit(500);
+        SqliteStore store(file, kLimit);
         QElapsedTimer timer;
         timer.start();
         const bool written = store.SetValue(kKey, QStringLiteral("v"), {REG_SZ, "1"});
@@ -276,7 +277,9 @@ class TestSqliteStore : public QObject {
         sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(holder);
         QVERIFY(!written);
-        QVERIFY2(waited >= 10000, qPrintable(QString::number(waited)));
+        // The limit given, not the default of ten seconds.
+        QVERIFY2(waited >= kLimit.count() && waited < SqliteStore::kDefaultBusyLimit.count(),
+                 qPrintable(QString::number(waited)));
         QVERIFY(store.LastError().contains(QStringLiteral("locked")));
     }
 };

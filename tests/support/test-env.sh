@@ -55,7 +55,10 @@ wait_for 20 xdpyinfo || { echo "test-env: display $DISPLAY does not answer" >&2;
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# Its client list, set once its theme is loaded and the windows already there are
+# managed: the check window comes before that, and a window mapped then waits for
+# the rest of openbox's start.
+wm_ready() { xprop -root _NET_CLIENT_LIST | grep -q 'window id'; }
 wait_for 20 wm_ready || { echo "test-env: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/system_bus_socket" \

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "platform/x11_test_client.h"
-#include "window/clock_process.h"
+#include "support/clock_process.h"
 
-namespace clock_process {
+namespace clock_pointer {
 
 // The default face: 246 pixels, the buttons at x 226-245 in the rows 22-41
 // (close), 43-62 (settings), 64-83 (move).
@@ -67,4 +67,4 @@ inline bool DragMoveButton(x11_test::ForeignWindow& x11, WindowHandle window, QP
         20000);
 }
 
-}  // namespace clock_process
+}  // namespace clock_pointer

@@ -3,9 +3,10 @@
 // the settings store holding every change while the clock still runs.
 #include <QtTest>
 
+#include "support/user_session.h"
 #include "window/clock_pointer.h"
 
-using namespace clock_process;
+using namespace clock_pointer;
 
 class TestClockDesktop : public QObject {
     Q_OBJECT
@@ -25,9 +26,9 @@ class TestClockDesktop : public QObject {
     void closeButtonEndsAndSavesThePlace() {
         UserSession session;
         session.Plant("Oslo", kOpaqueDisc + " Left=1500 Top=99999");
-        Clock clock(session, {"Oslo"});
+        ClockProcess clock({"Oslo"}, session.Environment());
         QVERIFY(clock.Started());
-        const WindowHandle window = WaitForClockWindow(windows_, "Oslo");
+        const WindowHandle window = WaitForWindow(windows_, Caption("Oslo"));
         QVERIFY(window != 0);
         QTRY_COMPARE(WindowOrigin(window), QPoint(100, 1024 - kSide));
         QVERIFY(ClickButton(x11_, window, kClose, [&] { return !clock.Running(); }));
@@ -42,9 +43,9 @@ class TestClockDesktop : public QObject {
     void keysToggleAndAreStoredAtOnce() {
         UserSession session;
         session.Plant("Rome", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Rome"});
+        ClockProcess clock({"Rome"}, session.Environment());
         QVERIFY(clock.Started());
-        const WindowHandle window = WaitForClockWindow(windows_, "Rome");
+        const WindowHandle window = WaitForWindow(windows_, Caption("Rome"));
         QVERIFY(window != 0);
         const QPoint origin = WindowOrigin(window);
         // A click on the face makes the clock the active window, and moves nothing.
@@ -60,7 +61,7 @@ class TestClockDesktop : public QObject {
         Xdotool({"key", "Escape"});
         QTRY_COMPARE(session.Setting("Rome", "AlwaysOnTop").AsNumber(), 0);
         QTRY_VERIFY(!x11_.Items(window, "_NET_WM_STATE").contains(above));
-        QCOMPARE(windows_.FindWindow(kClass, Caption("Rome")), window);
+        QCOMPARE(windows_.FindWindow(kClockClass, Caption("Rome")), window);
         QCOMPARE(x11_.Property(window, "WM_CLASS"), wmClass);
         QVERIFY(
             x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_SKIP_TASKBAR")));
@@ -78,7 +79,7 @@ class TestClockDesktop : public QObject {
     void dragMovesByTheMoveButtonOnly() {
         UserSession session;
         session.Plant("Cairo", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Cairo"});
+        ClockProcess clock({"Cairo"}, session.Environment());
         const WindowHandle window = WindowAt100(clock, "Cairo");
         QVERIFY(window != 0);
 
@@ -107,9 +108,9 @@ class TestClockDesktop : public QObject {
 
         UserSession session;
         session.Plant("Lima", kOpaqueDisc + " Left=1500 Top=0");
-        Clock clock(session, {"Lima"});
+        ClockProcess clock({"Lima"}, session.Environment());
         QVERIFY(clock.Started());
-        const WindowHandle window = WaitForClockWindow(windows_, "Lima");
+        const WindowHandle window = WaitForWindow(windows_, Caption("Lima"));
         QVERIFY(window != 0);
         QTRY_COMPARE(WindowOrigin(window), QPoint(100, 30));
         QTRY_COMPARE(session.Setting("Lima", "Top").AsNumber(), 450);
@@ -127,7 +128,7 @@ class TestClockDesktop : public QObject {
         other.Map();
         UserSession session;
         session.Plant("Kyiv", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Kyiv"});
+        ClockProcess clock({"Kyiv"}, session.Environment());
         const WindowHandle window = WindowAt100(clock, "Kyiv");
         QVERIFY(window != 0);
         QTRY_VERIFY(x11_.Viewable(other.Id()));
@@ -162,7 +163,7 @@ class TestClockDesktop : public QObject {
     void showingTheDesktopKeepsTheClockBelowOthers() {
         UserSession session;
         session.Plant("Riga", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Riga"});
+        ClockProcess clock({"Riga"}, session.Environment());
         const WindowHandle window = WindowAt100(clock, "Riga");
         QVERIFY(window != 0);
         x11_test::ForeignWindow other;
@@ -197,8 +198,8 @@ class TestClockDesktop : public QObject {
 
   private:
     // The window of the clock `name`, once it stands at (100, 100); 0 if it does not.
-    WindowHandle WindowAt100(Clock& clock, const QString& name) {
-        const WindowHandle window = clock.Started() ? WaitForClockWindow(windows_, name) : 0;
+    WindowHandle WindowAt100(ClockProcess& clock, const QString& name) {
+        const WindowHandle window = clock.Started() ? WaitForWindow(windows_, Caption(name)) : 0;
         const bool placed = window != 0 && QTest::qWaitFor([&] {
                                 return WindowOrigin(window) == QPoint(100, 100);
                             });

@@ -5,9 +5,10 @@
 #include <QtTest>
 #include <memory>
 
+#include "support/user_session.h"
 #include "window/clock_pointer.h"
 
-using namespace clock_process;
+using namespace clock_pointer;
 
 namespace {
 
@@ -62,9 +63,9 @@ class TestClockMonitors : public QObject {
     void savedMonitorThatIsGone() {
         UserSession session;
         session.Plant("Quito", "MonitorID=2 Left=30000 Top=3000");
-        Clock clock(session, {"Quito"});
+        ClockProcess clock({"Quito"}, session.Environment());
         QVERIFY(clock.Started());
-        const WindowHandle window = WaitForClockWindow(*windows_, "Quito");
+        const WindowHandle window = WaitForWindow(*windows_, Caption("Quito"));
         QVERIFY(window != 0);
         QTRY_COMPARE(WindowOrigin(window), QPoint(0, 0));
         QTRY_COMPARE(session.Setting("Quito", "MonitorID").AsNumber(), 0);
@@ -79,9 +80,9 @@ class TestClockMonitors : public QObject {
                                "_GTK_WORKAREAS_D0", "0, 0, 1280, 1024, 1280, 40, 1280, 984"}));
         UserSession session;
         session.Plant("Accra", "MonitorID=1 Left=19500 Top=0");
-        Clock clock(session, {"Accra"});
+        ClockProcess clock({"Accra"}, session.Environment());
         QVERIFY(clock.Started());
-        const WindowHandle window = WaitForClockWindow(*windows_, "Accra");
+        const WindowHandle window = WaitForWindow(*windows_, Caption("Accra"));
         QVERIFY(Runs("xprop", {"-root", "-remove", "_GTK_WORKAREAS_D0"}));
         QVERIFY(window != 0);
         QTRY_COMPARE(WindowOrigin(window), QPoint(1300, 40));
@@ -94,9 +95,9 @@ class TestClockMonitors : public QObject {
     void dragToTheSecondMonitorThenRemoveIt() {
         UserSession session;
         session.Plant("Nairobi", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Nairobi"});
+        ClockProcess clock({"Nairobi"}, session.Environment());
         QVERIFY(clock.Started());
-        const WindowHandle window = WaitForClockWindow(*windows_, "Nairobi");
+        const WindowHandle window = WaitForWindow(*windows_, Caption("Nairobi"));
         QVERIFY(window != 0);
         QTRY_COMPARE(WindowOrigin(window), QPoint(100, 100));
 

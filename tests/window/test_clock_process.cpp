@@ -1,13 +1,14 @@
+#include <unistd.h>
+
 #include <QColor>
 #include <QFileInfo>
 #include <memory>
 
 #include "common/product_links.h"
 #include "platform/x11_test_client.h"
+#include "support/clock_process.h"
 #include "support/test_server.h"
-#include "window/clock_process.h"
-
-using namespace clock_process;
+#include "support/user_session.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class TestClockProcess : public QObject {
     void firstStartShowsTheClockAndWritesTheInstallRecord() {
         UserSession session;
         {
-            Clock clock(session, {"Beijing"});
+            ClockProcess clock({"Beijing"}, session.Environment());
             QVERIFY(clock.Started());
             const WindowHandle window = WaitForWindow("Beijing");
             QVERIFY(window != 0);
@@ -83,7 +84,7 @@ class TestClockProcess : public QObject {
             QTRY_VERIFY(clock.LeftNothing());
         }
         // The page was offered once: later starts do not offer it again.
-        Clock later(session, {"Tokyo"});
+        ClockProcess later({"Tokyo"}, session.Environment());
         QVERIFY(later.Started());
         const WindowHandle window = WaitForWindow("Tokyo");
         QVERIFY(window != 0);
@@ -108,7 +109,7 @@ class TestClockProcess : public QObject {
     void secondStartRaisesTheRunningClock() {
         QFETCH(QString, again);
         UserSession session;
-        Clock first(session, {"Beijing"});
+        ClockProcess first({"Beijing"}, session.Environment());
         QVERIFY(first.Started());
         const WindowHandle window = WaitForWindow("Beijing");
         QVERIFY(window != 0);
@@ -124,7 +125,7 @@ class TestClockProcess : public QObject {
         }
         QVERIFY(QFile::remove(session.DataFolder() + "alarm.wav"));
 
-        Clock second(session, {again});
+        ClockProcess second({again}, session.Environment());
         QVERIFY(second.Started());
         QVERIFY(second.EndsWith(0));
         QCOMPARE(second.Output(), QByteArray());
@@ -132,7 +133,7 @@ class TestClockProcess : public QObject {
             QTRY_COMPARE(x11_.ActiveWindow(), window);
         }
         QVERIFY(first.Running());
-        QCOMPARE(windows_.FindWindows(kClass, Caption("Beijing")).size(), 1);
+        QCOMPARE(windows_.FindWindows(kClockClass, Caption("Beijing")).size(), 1);
         QVERIFY(!QFile::exists(session.DataFolder() + "alarm.wav"));
         QVERIFY(second.LeftNothing());
         if (!activates) {
@@ -158,7 +159,7 @@ class TestClockProcess : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(QString, name);
         UserSession session;
-        Clock clock(session, arguments);
+        ClockProcess clock(arguments, session.Environment());
         QVERIFY(clock.Started());
         const WindowHandle window = WaitForWindow(name);
         QVERIFY(window != 0);
@@ -177,8 +178,10 @@ class TestClockProcess : public QObject {
     void simultaneousStartsEndWithOneClock() {
         QFETCH(bool, openRuntimeFolder);
         UserSession session;
-        // Its own name: the folder elsewhere is the user's, shared with other tests.
-        const QString name = openRuntimeFolder ? "Paris open runtime" : "Paris";
+        // Its own name: the folder elsewhere is the user's, shared with other tests,
+        // this one on another server among them.
+        const QString name =
+            openRuntimeFolder ? "Paris open runtime " + QString::number(getpid()) : "Paris";
         if (openRuntimeFolder) {
             const QString folder = session.RuntimeFolder() + "/quorv-clock";
             QVERIFY(QDir().mkdir(folder));
@@ -187,10 +190,10 @@ class TestClockProcess : public QObject {
                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                             QFileDevice::ReadOther | QFileDevice::ExeOther));
         }
-        std::vector<std::unique_ptr<Clock>> clocks;
+        std::vector<std::unique_ptr<ClockProcess>> clocks;
         for (int i = 0; i < 5; ++i) {
-            clocks.push_back(
-                std::make_unique<Clock>(session, QStringList{i % 2 ? name.toLower() : name}));
+            clocks.push_back(std::make_unique<ClockProcess>(
+                QStringList{i % 2 ? name.toLower() : name}, session.Environment()));
         }
         for (auto& clock : clocks) {
             QVERIFY(clock->Started());
@@ -204,7 +207,7 @@ class TestClockProcess : public QObject {
             }
         }
         QCOMPARE(ended, 4);
-        QCOMPARE(windows_.FindWindows(kClass, Caption(name)).size(), 1);
+        QCOMPARE(windows_.FindWindows(kClockClass, Caption(name)).size(), 1);
     }
 
     // The end of the session, a closed terminal, Ctrl+C: the clock saves and ends.
@@ -217,7 +220,7 @@ class TestClockProcess : public QObject {
     void endsAndSavesOnSignals() {
         QFETCH(int, signo);
         UserSession session;
-        Clock clock(session, {"Lisbon"});
+        ClockProcess clock({"Lisbon"}, session.Environment());
         QVERIFY(clock.Started());
         QVERIFY(WaitForWindow("Lisbon") != 0);
         const QString key = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\Lisbon";
@@ -225,7 +228,7 @@ class TestClockProcess : public QObject {
         clock.Signal(signo);
         QVERIFY(clock.EndsWith(0));
         QCOMPARE(session.Read(key, "Enable").AsNumber(), 1);
-        QCOMPARE(windows_.FindWindow(kClass, Caption("Lisbon")), 0u);
+        QCOMPARE(windows_.FindWindow(kClockClass, Caption("Lisbon")), 0u);
         QTRY_VERIFY(clock.LeftNothing());
     }
 
@@ -233,7 +236,7 @@ class TestClockProcess : public QObject {
     // saving, and lets the next start show it again.
     void windowDestroyedEndsTheClockAsAClose() {
         UserSession session;
-        Clock clock(session, {"Oslo"});
+        ClockProcess clock({"Oslo"}, session.Environment());
         QVERIFY(clock.Started());
         const WindowHandle window = WaitForWindow("Oslo");
         QVERIFY(window != 0);
@@ -243,7 +246,7 @@ class TestClockProcess : public QObject {
             session.Read("HKEY_CURRENT_USER\\Software\\Quorv Clock\\Oslo", "Enable").AsNumber(), 1);
         QTRY_VERIFY(clock.LeftNothing());
 
-        Clock again(session, {"Oslo"});
+        ClockProcess again({"Oslo"}, session.Environment());
         QVERIFY(again.Started());
         const WindowHandle shown = WaitForWindow("Oslo");
         QVERIFY(shown != 0);
@@ -259,11 +262,11 @@ class TestClockProcess : public QObject {
         session.Write(key, "ClockRadius", 5000);
         PrivateDisplay display;
         QVERIFY(!display.Name().isEmpty());
-        Clock clock(session, {"Rome"}, display.Name());
+        ClockProcess clock({"Rome"}, session.Environment({}, display.Name()));
         QVERIFY(clock.Started());
         {
             X11ClockWindows there(display.Name());
-            QVERIFY(WaitForWindow("Rome", there) != 0);
+            QVERIFY(::WaitForWindow(there, Caption("Rome")) != 0);
         }
         display.Stop();
         QVERIFY(clock.EndsWith(1));
@@ -285,17 +288,17 @@ class TestClockProcess : public QObject {
         UserSession session;
         const QString key = "HKEY_CURRENT_USER\\Software\\Quorv Clock\\Quito";
         session.Write(key, "ClockRadius", 60);
-        Clock first(session, {"Quito"});
+        ClockProcess first({"Quito"}, session.Environment());
         QVERIFY(first.Started());
         const WindowHandle window = WaitForWindow("Quito");
         QVERIFY(window != 0);
 
         PrivateDisplay display;
         QVERIFY(!display.Name().isEmpty());
-        Clock second(session, {"quito"}, display.Name());
+        ClockProcess second({"quito"}, session.Environment({}, display.Name()));
         QVERIFY(second.Started());
         X11ClockWindows there(display.Name());
-        const WindowHandle box = WaitForWindow(QString(), there, "Quorv Clock");
+        const WindowHandle box = ::WaitForWindow(there, "Quorv Clock");
         QVERIFY(box != 0);
         QVERIFY2(second.Output().contains("The clock \"quito\" already runs on display " +
                                           qgetenv("DISPLAY")),
@@ -330,7 +333,7 @@ class TestClockProcess : public QObject {
         QProcess clock;
         clock.setProcessEnvironment(env);
         clock.start(qEnvironmentVariable("QUORV_BUILD_DIR") + "/quorv-clock", {"Beijing"});
-        QVERIFY(clock.waitForFinished(kStartTimeoutMs));
+        QVERIFY(clock.waitForFinished(kClockStartTimeoutMs));
         QCOMPARE(clock.exitStatus(), QProcess::NormalExit);
         QCOMPARE(clock.exitCode(), 1);
         QVERIFY(clock.readAllStandardError().startsWith("Load GDI+ Error!\n"));
@@ -341,11 +344,8 @@ class TestClockProcess : public QObject {
     }
 
   private:
-    WindowHandle WaitForWindow(const QString& name) { return WaitForClockWindow(windows_, name); }
-    // A clock's window, or with `caption` any window of the clock's class.
-    static WindowHandle WaitForWindow(const QString& name, X11ClockWindows& windows,
-                                      const QString& caption = {}) {
-        return WaitForClockWindow(windows, name, caption);
+    WindowHandle WaitForWindow(const QString& name) {
+        return ::WaitForWindow(windows_, Caption(name));
     }
 
     X11ClockWindows windows_;

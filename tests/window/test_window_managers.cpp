@@ -5,9 +5,10 @@
 // says why and makes sure nothing worse happens.
 #include <QtTest>
 
+#include "support/user_session.h"
 #include "window/clock_pointer.h"
 
-using namespace clock_process;
+using namespace clock_pointer;
 
 namespace {
 
@@ -60,7 +61,7 @@ class TestWindowManagers : public QObject {
     void placedAsStoredWithoutFrame() {
         UserSession session;
         session.Plant("Oslo", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Oslo"});
+        ClockProcess clock({"Oslo"}, session.Environment());
         const WindowHandle window = StartedWindow(clock, "Oslo");
         QVERIFY(window != 0);
         QTRY_COMPARE(WindowOrigin(window), QPoint(100, 100));
@@ -87,7 +88,7 @@ class TestWindowManagers : public QObject {
         QTRY_VERIFY(x11_.Viewable(beneath.Id()));
         UserSession session;
         session.Plant("Lima", kOpaqueDisc + " Left=1500 Top=1500 AlwaysOnTop=1");
-        Clock clock(session, {"Lima"});
+        ClockProcess clock({"Lima"}, session.Environment());
         const WindowHandle window = WindowAt(clock, "Lima", QPoint(100, 100));
         QVERIFY(window != 0);
         const QPoint corner(104, 104);
@@ -109,7 +110,7 @@ class TestWindowManagers : public QObject {
         QTRY_VERIFY(x11_.Viewable(other.Id()));
         UserSession session;
         session.Plant("Rome", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Rome"});
+        ClockProcess clock({"Rome"}, session.Environment());
         const WindowHandle window = WindowAt(clock, "Rome", QPoint(100, 100));
         QVERIFY(window != 0);
         QVERIFY(Activate(window));
@@ -146,7 +147,7 @@ class TestWindowManagers : public QObject {
     void moveButtonDragIsStored() {
         UserSession session;
         session.Plant("Cairo", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Cairo"});
+        ClockProcess clock({"Cairo"}, session.Environment());
         const WindowHandle window = WindowAt(clock, "Cairo", QPoint(100, 100));
         QVERIFY(window != 0);
         QVERIFY(DragMoveButton(x11_, window, QPoint(600, 500)));
@@ -161,7 +162,7 @@ class TestWindowManagers : public QObject {
     void menuAndDialogKeepItOnEveryDesktop() {
         UserSession session;
         session.Plant("Kyiv", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Kyiv"});
+        ClockProcess clock({"Kyiv"}, session.Environment());
         const WindowHandle window = WindowAt(clock, "Kyiv", QPoint(100, 100));
         QVERIFY(window != 0);
         VerifyOnEveryDesktop(window);
@@ -174,11 +175,11 @@ class TestWindowManagers : public QObject {
 
         QVERIFY(Activate(window));
         Xdotool({"key", "Prior"});
-        const WindowHandle dialog = WaitForClockWindow(windows_, "Kyiv", kDialogCaption);
+        const WindowHandle dialog = WaitForWindow(windows_, kDialogCaption);
         QVERIFY(dialog != 0);
         QTRY_VERIFY(x11_.Viewable(dialog));
         QTRY_COMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{kEveryDesktop});
-        QVERIFY(windows_.CloseAndWait(dialog, std::chrono::milliseconds(kStartTimeoutMs)));
+        QVERIFY(windows_.CloseAndWait(dialog, std::chrono::milliseconds(kClockStartTimeoutMs)));
         VerifyOnEveryDesktop(window);
         QVERIFY(clock.Running());
     }
@@ -191,7 +192,7 @@ class TestWindowManagers : public QObject {
         }
         UserSession session;
         session.Plant("Baku", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Baku"});
+        ClockProcess clock({"Baku"}, session.Environment());
         const WindowHandle window = WindowAt(clock, "Baku", QPoint(100, 100));
         QVERIFY(window != 0);
         QTRY_COMPARE(x11_.Items(window, "_NET_WM_DESKTOP"), QList<std::uint32_t>{kEveryDesktop});
@@ -219,7 +220,7 @@ class TestWindowManagers : public QObject {
         }
         UserSession session;
         session.Plant("Accra", kOpaqueDisc + " Left=1500 Top=0");
-        Clock clock(session, {"Accra"});
+        ClockProcess clock({"Accra"}, session.Environment());
         const WindowHandle window = WindowAt(clock, "Accra", QPoint(100, 30));
         QVERIFY(window != 0);
         QTRY_COMPARE(session.Setting("Accra", "Top").AsNumber(), 450);
@@ -234,7 +235,7 @@ class TestWindowManagers : public QObject {
         QTRY_VERIFY(Shown(other.Id()));
         UserSession session;
         session.Plant("Riga", kOpaqueDisc + " Left=1500 Top=1500");
-        Clock clock(session, {"Riga"});
+        ClockProcess clock({"Riga"}, session.Environment());
         const WindowHandle window = WindowAt(clock, "Riga", QPoint(100, 100));
         QVERIFY(window != 0);
 
@@ -267,12 +268,12 @@ class TestWindowManagers : public QObject {
     }
 
   private:
-    WindowHandle StartedWindow(Clock& clock, const QString& name) {
-        return clock.Started() ? WaitForClockWindow(windows_, name) : 0;
+    WindowHandle StartedWindow(ClockProcess& clock, const QString& name) {
+        return clock.Started() ? WaitForWindow(windows_, Caption(name)) : 0;
     }
 
     // The clock's window once it stands at `origin`; 0 if it does not.
-    WindowHandle WindowAt(Clock& clock, const QString& name, QPoint origin) {
+    WindowHandle WindowAt(ClockProcess& clock, const QString& name, QPoint origin) {
         const WindowHandle window = StartedWindow(clock, name);
         const bool placed =
             window != 0 && QTest::qWaitFor([&] { return WindowOrigin(window) == origin; });

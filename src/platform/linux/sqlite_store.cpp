@@ -22,8 +22,6 @@ Q_LOGGING_CATEGORY(lcStore, "quorv.store", QtCriticalMsg)
 
 // PRAGMA user_version of the layout below.
 constexpr int kSchemaVersion = 1;
-// How long a busy database is waited for while no other process changes it.
-constexpr auto kBusyTimeout = std::chrono::seconds(10);
 // How long one wait for a busy database sleeps before it asks again.
 constexpr auto kBusyStep = std::chrono::milliseconds(10);
 
@@ -230,7 +228,8 @@ QString DefaultRegistryFile() {
     return config + QStringLiteral("QuorvSoft/Quorv Clock/registry.sqlite3");
 }
 
-SqliteStore::SqliteStore(QString file) : file_(std::move(file)) {}
+SqliteStore::SqliteStore(QString file, std::chrono::milliseconds busyLimit)
+    : file_(std::move(file)), busyLimit_(busyLimit) {}
 
 SqliteStore::~SqliteStore() {
     sqlite3_close(db_);
@@ -258,7 +257,7 @@ int SqliteStore::OnBusy(void* self, int count) {
         store->busySince_ = now;
         store->busyFileStamp_ = stamp;
     }
-    if (now - store->busySince_ >= kBusyTimeout) {
+    if (now - store->busySince_ >= store->busyLimit_) {
         return 0;
     }
     auto step = std::chrono::duration_cast<std::chrono::milliseconds>(kBusyStep);

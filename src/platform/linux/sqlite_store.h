@@ -21,8 +21,9 @@ QString DefaultRegistryFile();
 // the user only. Every write is one BEGIN IMMEDIATE transaction in a rollback
 // journal (WAL needs shared memory, which network home folders do not offer), so
 // concurrent read-then-write updates from other processes are never lost; a busy
-// database is waited for until ten seconds pass in which no other process changed
-// it, or less once BoundWaits set a budget for the calls to come.
+// database is waited for until the busy limit (ten seconds unless the owner gives
+// another) passes in which no other process changed it, or less once BoundWaits set
+// a budget for the calls to come.
 //
 // A file that is not a database of ours (damaged, unreadable, from a newer version)
 // is never replaced or repaired: every call fails (reads give nothing, writes give
@@ -30,7 +31,9 @@ QString DefaultRegistryFile();
 // call tries again.
 class SqliteStore : public RawStore {
   public:
-    explicit SqliteStore(QString file);
+    static constexpr std::chrono::milliseconds kDefaultBusyLimit = std::chrono::seconds(10);
+
+    explicit SqliteStore(QString file, std::chrono::milliseconds busyLimit = kDefaultBusyLimit);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -67,6 +70,8 @@ class SqliteStore : public RawStore {
     static int OnBusy(void* self, int count);
 
     QString file_;
+    // How long a busy database is waited for while no other process changes it.
+    std::chrono::milliseconds busyLimit_;
     sqlite3* db_ = nullptr;
     QString lastError_;
     std::uint64_t faults_ = 0;
