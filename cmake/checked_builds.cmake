@@ -27,8 +27,13 @@ if(QUORV_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
 
   set(QUORV_SANITIZER_REPORTS ${CMAKE_BINARY_DIR}/sanitizer-reports)
+  # No timed release of freed memory to the system: the allocator reads the clock
+  # for it with its lock held, and where a test preloads libfaketime (the clock
+  # and the sound player it starts), that read runs faketime's start-up, which
+  # allocates, and the process waits on its own lock for ever. Whether it happens
+  # depended on the order of start-up in each binary.
   set(QUORV_SANITIZER_ENV
-      "ASAN_OPTIONS=log_path=${QUORV_SANITIZER_REPORTS}/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+      "ASAN_OPTIONS=log_path=${QUORV_SANITIZER_REPORTS}/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:allocator_release_to_os_interval_ms=-1"
       "UBSAN_OPTIONS=log_path=${QUORV_SANITIZER_REPORTS}/ubsan:print_stacktrace=1:halt_on_error=1"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 endif()
