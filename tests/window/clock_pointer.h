@@ -3,6 +3,7 @@
 // A user's pointer on a running clock's window, through xdotool. The buttons
 // are drawn, and take the mouse, only once the pointer is over the face, so
 // every step waits for what the screen shows.
+#include <QDeadlineTimer>
 #include <QPoint>
 #include <QTest>
 #include <functional>
@@ -56,7 +57,11 @@ inline bool DragMoveButton(x11_test::ForeignWindow& x11, WindowHandle window, QP
             }
             Xdotool({"mousemove", At(origin.x() + kMove.x()), At(origin.y() + kMove.y()),
                      "mousedown", "1"});
-            for (int step = 0; step < 20 && WindowOrigin(window) != expected; ++step) {
+            // Held for a time, not for a number of moves: under load (a sanitized
+            // clock among many tests) the clock answers the press only seconds later,
+            // and a button let go before that makes the window manager's move miss.
+            const QDeadlineTimer held(10000);
+            for (int step = 0; !held.hasExpired() && WindowOrigin(window) != expected; ++step) {
                 Xdotool({"mousemove", At(target.x() + step % 2), At(target.y()), "mousemove",
                          At(target.x()), At(target.y())});
             }
@@ -64,7 +69,7 @@ inline bool DragMoveButton(x11_test::ForeignWindow& x11, WindowHandle window, QP
             return WindowOrigin(window) == expected;
             // Each try waits for the buttons first: under load one try takes seconds.
         },
-        20000);
+        45000);
 }
 
 }  // namespace clock_pointer
