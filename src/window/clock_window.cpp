@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -300,10 +301,23 @@ void ClockWindow::mouseMoveEvent(QMouseEvent* event) {
         move_->FollowTo(event->globalPosition().toPoint());
         return;
     }
+    HoverAt(event->position().toPoint());
+}
+
+void ClockWindow::enterEvent(QEnterEvent* event) {
+    // A pointer can come in with no move that Qt passes on: one put back on the
+    // pixel it left from (a tablet, a touch, a warp) repeats the last position
+    // Qt knows, and Qt drops it.
+    if (!move_->Following()) {
+        HoverAt(event->position().toPoint());
+    }
+    QWidget::enterEvent(event);
+}
+
+void ClockWindow::HoverAt(QPoint at) {
     if (!hoverTimer_.isActive()) {
         hoverTimer_.start();
     }
-    const QPoint at = event->position().toPoint();
     SetHoverButton(HoverButtonAt(at.x(), at.y(), host_->Geometry().FaceCenter));
 }
 

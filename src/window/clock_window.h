@@ -102,6 +102,7 @@ class ClockWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
     QPaintEngine* paintEngine() const override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -120,6 +121,8 @@ class ClockWindow : public QWidget {
     void ResetPipeline();
     bool WindowIsActive() const;
     void TrackHover();
+    // The pointer over the window at `at`: hover tracking runs.
+    void HoverAt(QPoint at);
     void SetHoverButton(std::int32_t button);
     // The window at Left and Top of the settings (twips).
     void MoveToStoredPlace();

@@ -25,7 +25,11 @@ WindowMove::WindowMove(QWidget& window, const PlatformWindow& platform)
 
 void WindowMove::Start(QPoint globalPos) {
     QWindow* handle = window_.windowHandle();
-    if (handle != nullptr && handle->startSystemMove()) {
+    // A press answered after its button came up (a busy clock) is a click. A
+    // window manager's move begun now would wait for a release that has come
+    // already, and take the next press for it; the grab below ends at the
+    // release still queued.
+    if (handle != nullptr && platform_.PointerButtonHeld() && handle->startSystemMove()) {
         buttonWatch_.start();
         return;
     }

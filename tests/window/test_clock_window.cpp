@@ -297,6 +297,24 @@ class TestClockWindow : public QObject {
         QVERIFY(!window.HoverTracking());
     }
 
+    // A pointer put back on the pixel it left from brings no move (Qt drops a move
+    // to the last position it knows): coming in is enough for the buttons.
+    void hoverStartsWhereThePointerLeft() {
+        TestClock clock;
+        clock.OpaqueDisc();
+        ClockWindow& window = clock.Window();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.FramesPresented() > 0);
+        const QPoint origin = window.geometry().topLeft();
+        ShowButtons(window);
+        Xdotool(PointerTo(origin + QPoint(600, 600)));
+        QTRY_COMPARE(window.HoverButton(), kHoverAway);
+        Xdotool(PointerTo(origin + QPoint(120, 120)));
+        QTRY_COMPARE(window.HoverButton(), kHoverFace);
+        QVERIFY(window.HoverTracking());
+    }
+
     // What the clock window asks of the rest of the program.
     void clicksAndKeysAskForTheirWindows_data() {
         QTest::addColumn<QPoint>("at");

@@ -4,6 +4,7 @@
 // server of the script's own. Where a window manager cannot do a thing, the check
 // says why and makes sure nothing worse happens.
 #include <QtTest>
+#include <csignal>
 
 #include "support/user_session.h"
 #include "window/clock_pointer.h"
@@ -155,6 +156,30 @@ class TestWindowManagers : public QObject {
         QTRY_COMPARE(session.Setting("Cairo", "Left").AsNumber(), expected.x() * 15);
         QTRY_COMPARE(session.Setting("Cairo", "Top").AsNumber(), expected.y() * 15);
         QCOMPARE(WindowOrigin(window), expected);
+    }
+
+    // A press on the move button that a busy clock answers only after the button
+    // came up is a click: the window does not go on following the bare pointer,
+    // and the next drag is the clock's own and stored.
+    void pressAnsweredLateMovesNothing() {
+        UserSession session;
+        session.Plant("Lima", kOpaqueDisc + " Left=1500 Top=1500");
+        ClockProcess clock({"Lima"}, session.Environment());
+        const WindowHandle window = WindowAt(clock, "Lima", QPoint(100, 100));
+        QVERIFY(window != 0);
+        QVERIFY(ShowButtons(x11_, QPoint(100, 100)));
+        clock.Signal(SIGSTOP);
+        Xdotool({"mousemove", At(100 + kMove.x()), At(100 + kMove.y()), "click", "1"});
+        clock.Signal(SIGCONT);
+        // No sign tells when the clock has answered: it is given time.
+        QTest::qWait(1500);
+        for (const QPoint to : {QPoint(500, 400), QPoint(700, 600)}) {
+            Xdotool({"mousemove", At(to.x()), At(to.y())});
+            QTest::qWait(500);
+        }
+        QCOMPARE(WindowOrigin(window), QPoint(100, 100));
+        QVERIFY(DragMoveButton(x11_, window, QPoint(600, 500)));
+        QTRY_COMPARE(session.Setting("Lima", "Left").AsNumber(), (600 - kMove.x()) * 15);
     }
 
     // The menu and the settings dialog open; the clock is on every desktop before
