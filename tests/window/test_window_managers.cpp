@@ -286,7 +286,10 @@ class TestWindowManagers : public QObject {
 
         ShowDesktop(false);
         QTRY_VERIFY(Shown(other.Id()));
-        QTRY_VERIFY(Shown(window));
+        // Handed back and mapped again as a normal window: two rounds through the
+        // window manager, which a sanitized clock on a busy machine once needed
+        // just over five seconds for.
+        QTRY_VERIFY_WITH_TIMEOUT(Shown(window), 15000);
         QTRY_COMPARE(WindowOrigin(window), QPoint(100, 100));
         VerifyDesktopStates(window);
         QVERIFY(clock.Running());
