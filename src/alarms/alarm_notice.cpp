@@ -46,12 +46,12 @@ class Band : public QWidget {
 
 }  // namespace
 
-AlarmNotice::AlarmNotice(const TipSources& sources)
+AlarmNotice::AlarmNotice(std::unique_ptr<AlarmNoticeHost> host, const TipSources& sources)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      host_(std::move(host)),
       sources_(sources),
-      tip_({sources.Table, sources.TipAlarmIndex, sources.ClockName, sources.TimeFormat,
-            sources.DataFolder, sources.PathExists}) {
+      tip_({*host_, sources.DataFolder, sources.PathExists}) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the notice never ends the clock.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -111,7 +111,7 @@ bool AlarmNotice::event(QEvent* event) {
 }
 
 void AlarmNotice::CenterOnMonitor() {
-    const QRect monitor = sources_.Monitor ? sources_.Monitor() : QRect();
+    const QRect monitor = host_->Monitor();
     if (monitor.isEmpty()) {
         return;
     }
@@ -135,12 +135,12 @@ void AlarmNotice::ShowTip() {
     if (tip_.SoundRuns) {
         SoundTimer.start();
     }
-    sources_.AlarmSoundPath = tip_.SoundPath;
-    // A file that turns out unplayable gives the built-in sound; the path then
-    // names what plays.
-    QString& playing = sources_.AlarmSoundPath;
+    playing_ = tip_.SoundPath;
+    // A file that turns out unplayable gives the built-in sound, which then
+    // plays. The player tells only until it is stopped, as the notice does
+    // before it goes.
     sources_.Sound.Play(tip_.SoundPath, BuiltinSoundFile(sources_.DataFolder),
-                        [&playing](const QString& file) { playing = file; });
+                        [this](const QString& file) { playing_ = file; });
 }
 
 void AlarmNotice::ShowState() {

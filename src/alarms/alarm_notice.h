@@ -5,27 +5,22 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "alarms/alarm_tip.h"
+#include "alarms/notice_host.h"
 #include "alarms/tip_label.h"
 
 class AlarmPlayer;
 class SystemActions;
 
-// What the notice works on. The application owns all of it and outlives the window.
+// What the notice works with besides its host.
 struct TipSources {
-    AlarmTable& Table;
-    std::int32_t& TipAlarmIndex;
-    const QString& ClockName;
-    const std::int32_t& TimeFormat;
     QString DataFolder;
     // Whether a sound file an alarm names is there.
     std::function<bool(const QString&)> PathExists;
-    QString& AlarmSoundPath;
     AlarmPlayer& Sound;
     SystemActions& Actions;
-    // The clock's monitor, in device-independent pixels.
-    std::function<QRect()> Monitor;
     // The two timers' one second; tests drive the ticks themselves and give one
     // that never comes.
     int SecondMs = 1000;
@@ -38,11 +33,13 @@ struct TipSources {
 class AlarmNotice : public QWidget {
     Q_OBJECT
   public:
-    explicit AlarmNotice(const TipSources& sources);
+    AlarmNotice(std::unique_ptr<AlarmNoticeHost> host, const TipSources& sources);
     ~AlarmNotice() override;
 
-    // Fills the window for the alarm TipAlarmIndex and starts its sound.
+    // Fills the window for the host's alarm and starts its sound.
     void ShowTip();
+    // The file that plays: the alarm's own, or the built-in sound in its place.
+    const QString& PlayingSound() const { return playing_; }
     // CountdownTimer and SoundTimer, one second each; tests call them in place of the timers.
     void CountdownTick();
     void SoundTick();
@@ -61,8 +58,10 @@ class AlarmNotice : public QWidget {
     void ShowState();
     void CenterOnMonitor();
 
+    std::unique_ptr<AlarmNoticeHost> host_;
     TipSources sources_;
     AlarmTip tip_;
+    QString playing_;
     bool unloaded_ = false;
     QSize centredFrame_;  // the frame's size when the window was last centred
 };

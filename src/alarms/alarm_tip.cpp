@@ -48,19 +48,17 @@ QString CountdownText(std::int32_t action, std::int32_t secondsLeft) {
 }
 
 bool AlarmTip::ShowTip() {
-    const std::int32_t index = in_.TipAlarmIndex;
-    if (index < 0 || index >= kAlarmSlots) {
+    AlarmRecord* shown = in_.Host.NoticeAlarm();
+    if (shown == nullptr || shown->TipShown == 1) {
         return false;
     }
-    AlarmRecord& alarm = in_.Table[static_cast<std::size_t>(index)];
-    if (alarm.TipShown == 1) {
-        return false;
-    }
+    AlarmRecord& alarm = *shown;
     const OleDate time = OleDate::FromDouble(alarm.AlarmTime);
-    const QString timeText = FormatOleDate(
-        time, in_.TimeFormat != 0 ? OleDateFormat::HourMinute24 : OleDateFormat::HourMinute12);
-    Caption =
-        QStringLiteral("时钟名称： ") + in_.ClockName + QStringLiteral("  -  定时： ") + timeText;
+    const QString timeText =
+        FormatOleDate(time, in_.Host.TwentyFourHour() ? OleDateFormat::HourMinute24
+                                                      : OleDateFormat::HourMinute12);
+    Caption = QStringLiteral("时钟名称： ") + in_.Host.ClockName() +
+              QStringLiteral("  -  定时： ") + timeText;
     TipAction = alarm.Action;
 
     if (TipAction >= ShutdownAction && TipAction <= ForceRebootAction) {
@@ -133,9 +131,8 @@ bool AlarmTip::SoundTick() {
 void AlarmTip::Unload() {
     CountdownRuns = false;
     SoundRuns = false;
-    const std::int32_t index = in_.TipAlarmIndex;
-    if (index >= 0 && index < kAlarmSlots) {
-        in_.Table[static_cast<std::size_t>(index)].TipShown = 0;
+    if (AlarmRecord* shown = in_.Host.NoticeAlarm()) {
+        shown->TipShown = 0;
     }
-    in_.TipAlarmIndex = -1;
+    in_.Host.NoticeClosed();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "alarms/alarm_record.h"
+#include "alarms/notice_host.h"
 
 // The notice window's rules, without a window: what it shows, when its two
 // one-second timers run, when the sound stops and which action the countdown
@@ -12,18 +13,15 @@
 class AlarmTip {
   public:
     struct Inputs {
-        AlarmTable& Table;
-        std::int32_t& TipAlarmIndex;
-        const QString& ClockName;
-        std::int32_t TimeFormat = 0;  // non-zero: 24-hour
-        QString DataFolder;           // ending in "/"; holds alarm.wav
+        AlarmNoticeHost& Host;
+        QString DataFolder;  // ending in "/"; holds alarm.wav
         std::function<bool(const QString&)> PathExists;
     };
 
     explicit AlarmTip(Inputs inputs) : in_(std::move(inputs)) {}
 
-    // Fills the notice for the alarm TipAlarmIndex. false (nothing changed) for
-    // no alarm or one already shown.
+    // Fills the notice for the host's alarm (TipAlarmIndex). false (nothing
+    // changed) for no alarm or one already shown.
     bool ShowTip();
 
     // Timer1, the countdown. The action (1 to 5) at the thirtieth tick, when the
@@ -31,7 +29,7 @@ class AlarmTip {
     std::int32_t CountdownTick();
     // Timer2, the playing time. true when the sound is to stop now.
     bool SoundTick();
-    // The window closes: frees the notice slot.
+    // The window closes: its alarm may have a notice again, and the host hears it.
     void Unload();
 
     // What the window shows.
@@ -40,7 +38,7 @@ class AlarmTip {
     bool LabelCentred = false;
     bool CountdownLayout = false;  // label placed in the middle, not at the top
     QString ButtonText = QStringLiteral("确定");
-    QString SoundPath;  // the file ShowTip chose; AlarmSoundPath
+    QString SoundPath;  // the file ShowTip chose
 
     // The window's state.
     std::int32_t CountdownTicks = 0;

@@ -1,38 +1,24 @@
 #include "app/alarm_steps.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "alarms/alarm_file.h"
 #include "alarms/alarm_file_messages.h"
 #include "alarms/alarm_notice.h"
 #include "alarms/alarm_scheduler.h"
+#include "app/alarm_notice_host.h"
 #include "app/clock_app.h"
 #include "platform/file_paths.h"
 #include "window/clock_window.h"
 
 namespace {
 
-// The clock's monitor: MonitorID's entry of the monitor table, else the
-// primary screen (a table not filled, or an id the table does not hold).
-QRect ClockMonitor(const ClockApp& app) {
-    const std::int32_t id = app.Settings.MonitorID;
-    if (id >= 0 && id < app.Monitors.Count) {
-        const ScreenRect& m = app.Monitors.Entries[id].Monitor;
-        return QRect(QPoint(m.Left, m.Top), QPoint(m.Right - 1, m.Bottom - 1));
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
-}
-
 void OpenNotice(ClockApp& app) {
     if (!app.Services.Sound || !app.Services.Actions) {
         return;
     }
-    app.Notice = new AlarmNotice(TipSources{
-        app.Alarms, app.TipAlarmIndex, app.ClockName, app.Settings.TimeFormat, app.DataFolder,
-        [](const QString& path) { return PathExists(path); }, app.AlarmSoundPath,
-        *app.Services.Sound, *app.Services.Actions, [&app] { return ClockMonitor(app); }});
+    app.Notice = new AlarmNotice(
+        std::make_unique<AlarmNoticeAppHost>(app),
+        TipSources{app.DataFolder, [](const QString& path) { return PathExists(path); },
+                   *app.Services.Sound, *app.Services.Actions});
     app.Notice->show();
     app.Notice->raise();
 }

@@ -51,7 +51,7 @@ class ClockApp {
 
     QString AppFolder;       // the program's folder, ending in "/"
     QString DataFolder;      // where alarm files and alarm.wav live, ending in "/"
-    QString AlarmSoundPath;  // the sound an alarm plays
+    QString AlarmSoundPath;  // the built-in sound, written there at start-up
     QString AlarmFilePath;   // this clock's alarms
 
     ClockSettings Settings;

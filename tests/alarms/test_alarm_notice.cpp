@@ -8,6 +8,7 @@
 
 #include "alarms/alarm_notice.h"
 #include "alarms/alarm_scheduler.h"
+#include "alarms/table_notice_host.h"
 #include "platform/dbus_mock.h"
 #include "platform/file_paths.h"
 #include "platform/linux/alarm_player_process.h"
@@ -347,7 +348,7 @@ class TestAlarmNotice : public QObject {
         QTRY_COMPARE(PulseServer::Streams(), 1);
         tip_->CountdownTick();
         QCOMPARE(tip_->CmdTip->text(), QStringLiteral("取消 (29)"));
-        QCOMPARE(sound_, tone_);
+        QCOMPARE(tip_->PlayingSound(), tone_);
         QCOMPARE(PowerCalls(*logind_), QStringList());
     }
 
@@ -360,16 +361,16 @@ class TestAlarmNotice : public QObject {
         table_[0].Sound = fifo;
         Open(0);
         QTRY_VERIFY(PulseServer::Playing(kBuiltinFormat));
-        QTRY_COMPARE(sound_, dataFolder_ + "alarm.wav");
+        QTRY_COMPARE(tip_->PlayingSound(), dataFolder_ + "alarm.wav");
     }
 
   private:
     void Open(int index, QRect monitor = QRect(0, 0, 1280, 1024)) {
         tipIndex_ = index;
-        tip_ =
-            new AlarmNotice(TipSources{table_, tipIndex_, clockName_, timeFormat_, dataFolder_,
-                                       [](const QString& path) { return PathExists(path); }, sound_,
-                                       player_, actions_, [monitor] { return monitor; }, kNeverMs});
+        tip_ = new AlarmNotice(
+            std::make_unique<TableNoticeHost>(table_, tipIndex_, timeFormat_, monitor),
+            TipSources{dataFolder_, [](const QString& path) { return PathExists(path); }, player_,
+                       actions_, kNeverMs});
         tip_->show();
         // Through the guarded pointer: a notice closed meanwhile has deleted itself,
         // and Qt's own wait would read the deleted widget.
@@ -389,9 +390,7 @@ class TestAlarmNotice : public QObject {
     QString dataFolder_ = qEnvironmentVariable("QUORV_SOURCE_DIR") + "/resources/sound/";
     AlarmTable table_{};
     std::int32_t tipIndex_ = -1;
-    QString clockName_ = QStringLiteral("Default");
     std::int32_t timeFormat_ = 1;
-    QString sound_;
     AlarmPlayerProcess player_;
     DesktopSystemActions actions_;
     QPointer<AlarmNotice> tip_;

@@ -3,6 +3,7 @@
 
 #include "alarms/alarm_scheduler.h"
 #include "alarms/alarm_tip.h"
+#include "alarms/table_notice_host.h"
 
 namespace {
 
@@ -200,14 +201,14 @@ class TestAlarmTip : public QObject {
 
   private:
     AlarmTip Make() {
-        return AlarmTip({table_, tip_, clockName_, timeFormat_, QStringLiteral("/data/"),
+        return AlarmTip({host_, QStringLiteral("/data/"),
                          [this](const QString& path) { return files_.contains(path); }});
     }
 
     AlarmTable table_{};
     std::int32_t tip_ = -1;
-    QString clockName_ = QStringLiteral("Default");
     std::int32_t timeFormat_ = 1;
+    TableNoticeHost host_{table_, tip_, timeFormat_};
     QSet<QString> files_;
 };
 
