@@ -286,10 +286,10 @@ class TestWindowManagers : public QObject {
 
         ShowDesktop(false);
         QTRY_VERIFY(Shown(other.Id()));
-        // Handed back and mapped again as a normal window: two rounds through the
-        // window manager, which a sanitized clock on a busy machine once needed
-        // just over five seconds for.
-        QTRY_VERIFY_WITH_TIMEOUT(Shown(window), 15000);
+        // Openbox keeps the clock on a shown desktop as a splash window: until the
+        // clock has handed it back and mapped it again as a normal one, what shows
+        // is the splash, and it is about to go.
+        QTRY_VERIFY(!Splash(window) && Shown(window));
         QTRY_COMPARE(WindowOrigin(window), QPoint(100, 100));
         VerifyDesktopStates(window);
         QVERIFY(clock.Running());
@@ -330,6 +330,11 @@ class TestWindowManagers : public QObject {
         const QList<std::uint32_t> wmState = x11_.Items(window, "WM_STATE");
         return x11_.Viewable(window) && (wmState.isEmpty() || wmState[0] == 1) &&
                !x11_.Items(window, "_NET_WM_STATE").contains(x11_.Atom("_NET_WM_STATE_HIDDEN"));
+    }
+
+    bool Splash(WindowHandle window) {
+        return x11_.Items(window, "_NET_WM_WINDOW_TYPE")
+            .contains(x11_.Atom("_NET_WM_WINDOW_TYPE_SPLASH"));
     }
 
     void VerifyDesktopStates(WindowHandle window) {
