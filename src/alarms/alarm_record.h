@@ -46,5 +46,10 @@ enum AlarmPlaytime : std::int32_t {
 inline constexpr int kAlarmSlots = 128;
 using AlarmTable = std::array<AlarmRecord, kAlarmSlots>;
 
+// The record in slot `index`; nullptr for an index that names none (-1: no alarm).
+inline AlarmRecord* AlarmAt(AlarmTable& table, std::int32_t index) {
+    return index >= 0 && index < kAlarmSlots ? &table[static_cast<std::size_t>(index)] : nullptr;
+}
+
 // The Sound text that names the built-in sound.
 inline const QString kDefaultAlarmSound = QStringLiteral("Default Alarm Sound");

@@ -51,8 +51,8 @@ AlarmDispatch ProcessAlarm(AlarmTable& table, std::int32_t alarmNo, std::int32_t
     }
     const AlarmRecord& alarm = table[static_cast<std::size_t>(alarmNo)];
     if (alarm.Action >= ShowNotice && alarm.Action <= ForceRebootAction) {
-        if (tipAlarmIndex >= 0 && tipAlarmIndex < kAlarmSlots) {
-            table[static_cast<std::size_t>(tipAlarmIndex)].TipShown = 0;
+        if (AlarmRecord* shown = AlarmAt(table, tipAlarmIndex)) {
+            shown->TipShown = 0;
             tipAlarmIndex = alarmNo;
             return {AlarmDispatch::RefillNotice, {}};
         }

@@ -6,11 +6,7 @@
 #include "app/clock_app.h"
 
 AlarmRecord* AlarmNoticeAppHost::NoticeAlarm() {
-    const std::int32_t index = app_.TipAlarmIndex;
-    if (index < 0 || index >= kAlarmSlots) {
-        return nullptr;
-    }
-    return &app_.Alarms[static_cast<std::size_t>(index)];
+    return AlarmAt(app_.Alarms, app_.TipAlarmIndex);
 }
 
 void AlarmNoticeAppHost::NoticeClosed() {

@@ -10,10 +10,7 @@ class TableNoticeHost : public AlarmNoticeHost {
                     QRect monitor = {})
         : table_(table), index_(index), timeFormat_(timeFormat), monitor_(monitor) {}
 
-    AlarmRecord* NoticeAlarm() override {
-        return index_ >= 0 && index_ < kAlarmSlots ? &table_[static_cast<std::size_t>(index_)]
-                                                   : nullptr;
-    }
+    AlarmRecord* NoticeAlarm() override { return AlarmAt(table_, index_); }
     void NoticeClosed() override { index_ = -1; }
     QString ClockName() const override { return QStringLiteral("Default"); }
     bool TwentyFourHour() const override { return timeFormat_ != 0; }
