@@ -267,7 +267,7 @@ class TestClockWindow : public QObject {
 
     // The pointer over the face, then over one point of the window: the button
     // there, strict at the rows between buttons; away from the window the
-    // buttons go and the hover timer stops.
+    // buttons go and the hover timer stops, until the pointer is back.
     void hoverFollowsThePointer_data() {
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<int>("button");
@@ -295,21 +295,8 @@ class TestClockWindow : public QObject {
         Xdotool(PointerTo(origin + QPoint(600, 600)));
         QTRY_COMPARE(window.HoverButton(), kHoverAway);
         QVERIFY(!window.HoverTracking());
-    }
-
-    // A pointer put back on the pixel it left from brings no move (Qt drops a move
-    // to the last position it knows): coming in is enough for the buttons.
-    void hoverStartsWhereThePointerLeft() {
-        TestClock clock;
-        clock.OpaqueDisc();
-        ClockWindow& window = clock.Window();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(window.FramesPresented() > 0);
-        const QPoint origin = window.geometry().topLeft();
-        ShowButtons(window);
-        Xdotool(PointerTo(origin + QPoint(600, 600)));
-        QTRY_COMPARE(window.HoverButton(), kHoverAway);
+        // Back on the face; from the face, on the very pixel it left from, which
+        // brings no move (Qt drops a move to the last position it knows).
         Xdotool(PointerTo(origin + QPoint(120, 120)));
         QTRY_COMPARE(window.HoverButton(), kHoverFace);
         QVERIFY(window.HoverTracking());
