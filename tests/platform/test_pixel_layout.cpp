@@ -65,6 +65,24 @@ class TestPixelLayout : public QObject {
         QCOMPARE(packed.size(), layout.BytesPerRow(2));
     }
 
+    // A broken connection tells a maximum of 0: no rows, where the unsigned
+    // difference once made a huge count that crashed the clock as its display went.
+    void rowsPerRequest_data() {
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("broken connection") << 0 << 0;
+        QTest::newRow("no room past the header") << 24 << 0;
+        QTest::newRow("room for part of a row") << 100 << 1;
+        QTest::newRow("room for three rows and a bit") << 24 + 3 * 984 + 10 << 3;
+        QTest::newRow("256 KiB") << 262144 << (262144 - 24) / 984;
+    }
+    void rowsPerRequest() {
+        QFETCH(int, maxBytes);
+        QFETCH(int, rows);
+        QCOMPARE(RowsPerRequest(static_cast<std::size_t>(maxBytes), 24, 984),
+                 static_cast<std::size_t>(rows));
+    }
+
     void unsupportedLayouts() {
         QVERIFY(!(X11PixelLayout{8, 32, false, 0, 0, 0, 0}.IsSupported()));  // colour map
         QVERIFY(!(X11PixelLayout{4, 8, false, 0x8, 0x4, 0x2, 0}.IsSupported()));

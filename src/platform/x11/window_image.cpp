@@ -155,13 +155,16 @@ void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width
     // A request longer than the server accepts would close the whole connection.
     const std::size_t header = sizeof(xcb_put_image_request_t);
     const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;
+    const std::size_t fits = RowsPerRequest(maxBytes, header, rowBytes);
+    if (fits == 0) {
+        return;  // the connection broke: nothing goes out on it any more
+    }
+    const int perRequest = static_cast<int>(std::min(fits, static_cast<std::size_t>(end - top)));
     // Whole rows of a 32-bit image lie one after the other, unless it wraps someone
     // else's padded memory; part of a row is copied out first.
     const bool whole = x == 0 && width == image.width();
     const bool direct =
         native && whole && static_cast<std::size_t>(image.bytesPerLine()) == rowBytes;
-    const int perRequest =
-        static_cast<int>(std::max<std::size_t>(1, (maxBytes - header) / rowBytes));
 
     for (int row = top; row < end; row += perRequest) {
         const int rows = std::min(perRequest, end - row);
