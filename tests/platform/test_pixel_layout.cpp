@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/x11/pixel_layout.h"
+#include "platform/x11/window_shape.h"
 
 using Bytes = std::vector<std::uint8_t>;
 Q_DECLARE_METATYPE(X11PixelLayout)
@@ -67,7 +68,7 @@ class TestPixelLayout : public QObject {
 
     // A broken connection tells a maximum of 0: no rows, where the unsigned
     // difference once made a huge count that crashed the clock as its display went.
-    void rowsPerRequest_data() {
+    void rowsPerPutRequest_data() {
         QTest::addColumn<int>("maxBytes");
         QTest::addColumn<int>("rows");
         QTest::newRow("broken connection") << 0 << 0;
@@ -76,10 +77,10 @@ class TestPixelLayout : public QObject {
         QTest::newRow("room for three rows and a bit") << 24 + 3 * 984 + 10 << 3;
         QTest::newRow("256 KiB") << 262144 << (262144 - 24) / 984;
     }
-    void rowsPerRequest() {
+    void rowsPerPutRequest() {
         QFETCH(int, maxBytes);
         QFETCH(int, rows);
-        QCOMPARE(RowsPerRequest(static_cast<std::size_t>(maxBytes), 24, 984),
+        QCOMPARE(ItemsPerRequest(static_cast<std::size_t>(maxBytes), 24, 984),
                  static_cast<std::size_t>(rows));
     }
 

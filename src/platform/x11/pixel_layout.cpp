@@ -1,6 +1,5 @@
 #include "platform/x11/pixel_layout.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace {
@@ -36,14 +35,6 @@ std::size_t X11PixelLayout::BytesPerRow(int width) const {
         static_cast<std::size_t>(width) * static_cast<std::size_t>(BitsPerPixel);
     const auto pad = static_cast<std::size_t>(ScanlinePad);
     return (bits + pad - 1) / pad * pad / 8;
-}
-
-std::size_t RowsPerRequest(std::size_t maxRequestBytes, std::size_t headerBytes,
-                           std::size_t rowBytes) {
-    if (maxRequestBytes <= headerBytes || rowBytes == 0) {
-        return 0;
-    }
-    return std::max<std::size_t>(1, (maxRequestBytes - headerBytes) / rowBytes);
 }
 
 void PackRows(const QImage& image, int firstRow, int rowCount, const X11PixelLayout& layout,

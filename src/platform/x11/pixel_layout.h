@@ -35,9 +35,3 @@ void PackRows(const QImage& image, int firstRow, int rowCount, const X11PixelLay
 // The same for columns [firstColumn, firstColumn + width) of those rows.
 void PackRows(const QImage& image, int firstRow, int rowCount, int firstColumn, int width,
               const X11PixelLayout& layout, std::vector<std::uint8_t>& out);
-
-// How many rows of `rowBytes` each one PutImage request of `headerBytes` carries
-// when the server takes requests of up to `maxRequestBytes`: at least one while
-// a request fits at all, none on a connection that broke (it tells a maximum of 0).
-std::size_t RowsPerRequest(std::size_t maxRequestBytes, std::size_t headerBytes,
-                           std::size_t rowBytes);

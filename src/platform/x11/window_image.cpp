@@ -155,7 +155,7 @@ void X11WindowImage::QueueRows(WId window, const QImage& image, int x, int width
     // A request longer than the server accepts would close the whole connection.
     const std::size_t header = sizeof(xcb_put_image_request_t);
     const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;
-    const std::size_t fits = RowsPerRequest(maxBytes, header, rowBytes);
+    const std::size_t fits = ItemsPerRequest(maxBytes, header, rowBytes);
     if (fits == 0) {
         return;  // the connection broke: nothing goes out on it any more
     }

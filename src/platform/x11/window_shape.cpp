@@ -14,6 +14,14 @@ static_assert(offsetof(ShapeRect, y) == offsetof(xcb_rectangle_t, y));
 static_assert(offsetof(ShapeRect, width) == offsetof(xcb_rectangle_t, width));
 static_assert(offsetof(ShapeRect, height) == offsetof(xcb_rectangle_t, height));
 
+std::size_t ItemsPerRequest(std::size_t maxRequestBytes, std::size_t headerBytes,
+                            std::size_t itemBytes) {
+    if (maxRequestBytes <= headerBytes || itemBytes == 0) {
+        return 0;
+    }
+    return std::max<std::size_t>(1, (maxRequestBytes - headerBytes) / itemBytes);
+}
+
 xcb_connection_t* QtX11Connection() {
     if (qGuiApp == nullptr) {
         return nullptr;
@@ -43,9 +51,10 @@ void SendRects(xcb_connection_t* connection, xcb_shape_op_t op, xcb_shape_kind_t
                xcb_window_t window, std::span<const ShapeRect> rects) {
     const std::size_t header = sizeof(xcb_shape_rectangles_request_t);
     const std::size_t maxBytes = std::size_t{xcb_get_maximum_request_length(connection)} * 4;
-    const std::size_t perRequest = maxBytes > header + sizeof(xcb_rectangle_t)
-                                       ? (maxBytes - header) / sizeof(xcb_rectangle_t)
-                                       : 1;
+    const std::size_t perRequest = ItemsPerRequest(maxBytes, header, sizeof(xcb_rectangle_t));
+    if (perRequest == 0) {
+        return;  // the connection broke: nothing goes out on it any more
+    }
     const auto* all = reinterpret_cast<const xcb_rectangle_t*>(rects.data());
     std::size_t done = 0;
     do {

@@ -2,6 +2,7 @@
 
 #include <QtGui/qwindowdefs.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -11,6 +12,12 @@ struct xcb_connection_t;
 
 // The X connection Qt runs on, or nullptr when the application does not run on X11.
 xcb_connection_t* QtX11Connection();
+
+// How many items of `itemBytes` (rows, rectangles) one request of `headerBytes`
+// carries where the server takes requests of up to `maxRequestBytes`: at least one
+// while a request fits at all, none on a connection that broke (it tells 0).
+std::size_t ItemsPerRequest(std::size_t maxRequestBytes, std::size_t headerBytes,
+                            std::size_t itemBytes);
 
 // The X Shape regions of a native window. Every call returns false, changing
 // nothing, when the application is not on X11 or the server lacks the Shape
